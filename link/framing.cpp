@@ -1,0 +1,87 @@
+#include "link/framing.h"
+
+#include <algorithm>
+
+#include "link/pipes.h"
+#include "link/wire.h"
+#include "platform/clock.h"
+
+namespace corvane {
+namespace {
+
+HRESULT MapKitStatus(DWORD status) {
+  if (status == KIT_SUCCESS) return S_OK;
+  return status == KIT_STALLED ? E_ABORT : E_FAIL;
+}
+
+// One bulk call that must move exactly `size` bytes: a short completion
+// would leave part of the block unmoved while looking like success.
+HRESULT MoveExactly(WDU_DEVICE_HANDLE device, std::uint8_t pipe, DWORD read, void* data,
+                    std::uint32_t size) {
+  DWORD moved = 0;
+  const DWORD status =
+      WDU_TransferBulk(device, pipe, read, 0, data, size, &moved, wire::kTransferTimeoutMs);
+  if (status != KIT_SUCCESS) return MapKitStatus(status);
+  return moved == size ? S_OK : E_FAIL;
+}
+
+HRESULT ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std::int32_t read,
+                        std::uint8_t* buffer, std::int32_t length) {
+  std::uint8_t header[wire::kTransferHeaderSize] = {};
+  // Negating a positive int32 never overflows.
+  wire::PutLe32(header, static_cast<std::uint32_t>(read ? length : -length));
+
+  HRESULT result = MoveExactly(device, pipes.out, 0, header, sizeof header);
+  if (Failed(result)) return result;
+  result = MoveExactly(device, pipes.in, 1, header, sizeof header);
+  if (Failed(result)) return result;
+
+  const auto step = static_cast<std::int32_t>(wire::GetLe32(header));
+  // 0 is the camera's refusal; a negative step can never move data.
+  if (step <= 0) return E_FAIL;
+
+  if (!read) clock::Sleep(wire::kFramingPauseMs);
+
+  const std::uint8_t dataPipe = read ? pipes.in : pipes.out;
+  for (std::int32_t offset = 0; offset < length;) {
+    const std::int32_t chunk = std::min(step, length - offset);
+    result = MoveExactly(device, dataPipe, static_cast<DWORD>(read), buffer + offset,
+                         static_cast<std::uint32_t>(chunk));
+    if (Failed(result)) return result;
+    offset += chunk;
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
+                    std::int32_t length) {
+  if (buffer == nullptr || length <= 0) return E_INVALIDARG;
+
+  WDU_DEVICE* description = nullptr;
+  const DWORD status = WDU_GetDeviceInfo(device, &description);
+  if (status != KIT_SUCCESS) {
+    if (description != nullptr) WDU_PutDeviceInfo(description);
+    return MapKitStatus(status);
+  }
+
+  HRESULT result = E_FAIL;
+  BulkPipes pipes{};
+  if (description != nullptr && FindBulkPipes(*description, &pipes)) {
+    result = ExchangeAndMove(device, pipes, read, static_cast<std::uint8_t*>(buffer), length);
+    if (read) clock::Sleep(wire::kFramingPauseMs);
+  }
+  if (description != nullptr) WDU_PutDeviceInfo(description);
+  return result;
+}
+
+HRESULT UsbResetLink(WDU_DEVICE_HANDLE device) {
+  if (device == nullptr) return E_FAIL;
+  DWORD moved = 0;
+  const DWORD status = WDU_TransferDefaultPipe(device, 0, 0, nullptr, 0, &moved,
+                                               wire::kResetSetupPacket, wire::kTransferTimeoutMs);
+  return status == KIT_SUCCESS ? S_OK : E_FAIL;
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#include "link/pipes.h"
+
+#include "link/wire.h"
+
+namespace corvane {
+
+bool FindBulkPipes(const WDU_DEVICE& description, BulkPipes* pipes) {
+  if (description.pConfigs == nullptr || description.pConfigs->pInterfaces == nullptr) return false;
+  const WDU_ALTERNATE_SETTING* setting = description.pConfigs->pInterfaces->pActiveAltSetting;
+  if (setting == nullptr || setting->Descriptor.bNumEndpoints == 0 ||
+      setting->pEndpointDescriptors == nullptr)
+    return false;
+
+  bool haveIn = false;
+  bool haveOut = false;
+  BulkPipes found{};
+  for (unsigned i = 0; i < setting->Descriptor.bNumEndpoints; ++i) {
+    const WDU_ENDPOINT_DESCRIPTOR& endpoint = setting->pEndpointDescriptors[i];
+    if (endpoint.bmAttributes == wire::kBulkAttributes) {
+      if (endpoint.bEndpointAddress >= wire::kEndpointDirectionIn) {
+        found.in = endpoint.bEndpointAddress;
+        haveIn = true;
+      } else {
+        found.out = endpoint.bEndpointAddress;
+        haveOut = true;
+      }
+    }
+    if (haveIn && haveOut) {
+      *pipes = found;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace corvane

@@ -1,0 +1,120 @@
+#include "link/registry.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "kit/camera_ids.h"
+#include "link/device_table.h"
+#include "link/protocol.h"
+
+namespace corvane {
+
+WDU_DRIVER_HANDLE driverHandle = nullptr;
+std::atomic<notify::WindowHandle> notifyWindow{0};
+
+namespace {
+
+WDU_MATCH_TABLE matchTable[2];
+WDU_EVENT_TABLE eventTable;
+
+// A connection still open when the process ends is closed before the device
+// table and its locks are destroyed, so no callback can reach them during
+// tear-down. Registered after the kit's first start, so it runs before the
+// kit's own static objects go.
+void StopKitAtExit() {
+  MutexHold hold(driverLock);
+  if (driverHandle == nullptr) return;
+  WDU_Uninit(driverHandle);
+  driverHandle = nullptr;
+  notifyWindow = 0;
+}
+
+void Post(std::uint32_t message, std::uint32_t deviceNumber) {
+  const notify::WindowHandle window = notifyWindow.load();
+  if (window != 0) notify::PostMessage(window, message, deviceNumber, 0);
+}
+
+}  // namespace
+
+HRESULT OpenDriverConnection(notify::WindowHandle window) {
+  {
+    MutexHold hold(deviceTableLock);
+    if (!hold.obtained()) return E_FAIL;
+    deviceTable.Empty();
+  }
+
+  matchTable[0] = WDU_MATCH_TABLE{};
+  matchTable[1] = WDU_MATCH_TABLE{};
+  matchTable[0].wVendorId = kCameraVendorId;
+  matchTable[0].wProductId = kCameraProductId1;
+  matchTable[1].wVendorId = kCameraVendorId;
+  matchTable[1].wProductId = kCameraProductId2;
+  eventTable = WDU_EVENT_TABLE{OnDeviceAttach, OnDeviceDetach, nullptr, nullptr};
+
+  MutexHold hold(driverLock);
+  if (!hold.obtained()) return E_FAIL;
+  // The window is recorded before the kit starts: cameras already attached
+  // are reported at once, and must reach the device list too.
+  notifyWindow = window;
+  const DWORD status = WDU_Init(&driverHandle, matchTable, 2, &eventTable, WD_ACKNOWLEDGE);
+  if (status != KIT_SUCCESS) {
+    driverHandle = nullptr;
+    notifyWindow = 0;
+    return E_FAIL;
+  }
+  static std::once_flag exitHook;
+  std::call_once(exitHook, [] { std::atexit(StopKitAtExit); });
+  return S_OK;
+}
+
+HRESULT CloseDriverConnection() {
+  if (driverHandle == nullptr) return E_FAIL;
+  {
+    MutexHold hold(driverLock);
+    if (!hold.obtained()) return E_FAIL;
+    WDU_Uninit(driverHandle);
+    driverHandle = nullptr;
+    notifyWindow = 0;
+  }
+  MutexHold hold(deviceTableLock);
+  if (!hold.obtained()) return E_FAIL;
+  deviceTable.Empty();
+  return S_OK;
+}
+
+BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void*) {
+  if (description == nullptr || description->pActiveInterface == nullptr ||
+      description->pActiveInterface[0] == nullptr ||
+      description->pActiveInterface[0]->pActiveAltSetting == nullptr)
+    return 0;
+  const WDU_INTERFACE_DESCRIPTOR& interface =
+      description->pActiveInterface[0]->pActiveAltSetting->Descriptor;
+  if (interface.bInterfaceNumber != kCameraInterfaceNumber) return 0;
+
+  DeviceEntry entry{nullptr, 0, 0};
+  if (Failed(QueryDeviceNumber(device, &entry.deviceNumber))) return 0;
+  if (Failed(QueryLinkTag(device, &entry.linkTag))) return 0;
+  entry.deviceHandle = device;
+
+  {
+    MutexHold hold(deviceTableLock);
+    if (!hold.obtained()) return 0;
+    if (!deviceTable.Append(entry)) return 0;
+  }
+  Post(notify::WM_DEVICE_ARRIVED, entry.deviceNumber);
+  return 1;
+}
+
+void OnDeviceDetach(WDU_DEVICE_HANDLE device, void*) {
+  MutexHold hold(deviceTableLock);
+  if (!hold.obtained()) return;
+  for (std::int32_t i = 0; i < deviceTable.count(); ++i) {
+    if (deviceTable[i].deviceHandle == device) {
+      Post(notify::WM_DEVICE_REMOVED, deviceTable[i].deviceNumber);
+      deviceTable.Drop(i);
+      return;
+    }
+  }
+}
+
+}  // namespace corvane

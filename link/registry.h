@@ -1,0 +1,25 @@
+#pragma once
+// The driver connection and the registry of attached cameras: the kit reports
+// arriving and leaving camera interfaces, the registry keeps the DeviceTable
+// in step and posts WM_DEVICE_ARRIVED / WM_DEVICE_REMOVED to a window.
+#include <atomic>
+
+#include "kit/wdu.h"
+#include "platform/notify.h"
+#include "platform/result.h"
+
+namespace corvane {
+
+// Written only under driverLock; zero while no connection is open.
+extern WDU_DRIVER_HANDLE driverHandle;
+// The window that receives the notifications; zero while none is recorded.
+extern std::atomic<notify::WindowHandle> notifyWindow;
+
+HRESULT OpenDriverConnection(notify::WindowHandle window);
+HRESULT CloseDriverConnection();
+
+// The kit's callbacks.
+BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void* userData);
+void OnDeviceDetach(WDU_DEVICE_HANDLE device, void* userData);
+
+}  // namespace corvane
