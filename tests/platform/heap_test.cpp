@@ -1,0 +1,74 @@
+#include "platform/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+// Which of the next `calls` allocations succeed, alternating Allocate and Reallocate.
+std::vector<bool> Outcomes(int calls) {
+  std::vector<bool> succeeded;
+  for (int i = 0; i < calls; ++i) {
+    void* block = i % 2 == 0 ? heap::Allocate(8) : heap::Reallocate(nullptr, 8);
+    succeeded.push_back(block != nullptr);
+    heap::Free(block);
+  }
+  return succeeded;
+}
+
+TEST(HeapTest, PlannedFailuresHitExactlyTheChosenCalls) {
+  struct Case {
+    int skip;
+    int count;
+    std::vector<bool> outcomes;
+  };
+  const Case cases[] = {
+      {0, 1, {false, true, true}},
+      {2, 3, {true, true, false, false, false, true}},
+      {1, 0, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    heap::FailAllocations(c.skip, c.count);
+    EXPECT_EQ(Outcomes(static_cast<int>(c.outcomes.size())), c.outcomes)
+        << "skip " << c.skip << " count " << c.count;
+    heap::ClearFailures();
+  }
+}
+
+TEST(HeapTest, ScopedFailureAndClearEndThePlan) {
+  {
+    heap::ScopedAllocationFailure outOfMemory(1, 100);
+    EXPECT_EQ(Outcomes(2), (std::vector<bool>{true, false}));
+  }
+  EXPECT_EQ(Outcomes(2), (std::vector<bool>{true, true}));
+
+  heap::FailAllocations(0, 100);
+  heap::ClearFailures();
+  EXPECT_EQ(Outcomes(1), std::vector<bool>{true});
+}
+
+TEST(HeapTest, CountsAllocateAndReallocateButNotFree) {
+  const long before = heap::AllocationCalls();
+  void* block = heap::Allocate(4);
+  block = heap::Reallocate(block, 8);
+  heap::Free(block);
+  EXPECT_EQ(heap::AllocationCalls(), before + 2);
+}
+
+TEST(HeapTest, FailedReallocateKeepsTheOldBlock) {
+  auto* block = static_cast<unsigned char*>(heap::Allocate(16));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0xA5, 16);
+  {
+    heap::ScopedAllocationFailure outOfMemory(0);
+    EXPECT_EQ(heap::Reallocate(block, 1 << 20), nullptr);
+  }
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(block[i], 0xA5) << i;
+  heap::Free(block);  // still ours: a sanitizer build reports a double or bad free here
+}
+
+}  // namespace
+}  // namespace corvane
