@@ -1,0 +1,26 @@
+#pragma once
+// The texts a flash run shows: its stages in the status line, its messages.
+#include <string_view>
+
+#include "flash/flash_update.h"
+
+namespace corvane {
+
+inline constexpr std::string_view kStatusOpening = "Opening file";
+inline constexpr std::string_view kStatusReading = "Reading data from file";
+inline constexpr std::string_view kStatusChecking = "Checking data";
+inline constexpr std::string_view kStatusContacting = "Contacting camera";
+inline constexpr std::string_view kStatusDownloading = "Downloading data to device";
+inline constexpr std::string_view kStatusProgramming =
+    "Please stand by, device is programming it's flash";
+inline constexpr std::string_view kStatusVerifying = "Verifying flash data";
+inline constexpr std::string_view kStatusVerified = "Verification succeeded!";
+
+inline constexpr std::string_view kSuccessMessage = "Flash update succeeded";
+inline constexpr std::string_view kSuccessCaption = "Process completed";
+
+// The message of a failure; empty for None and for FileSystemError, whose
+// message is the operating system's own text.
+std::string_view FailureMessage(FlashFailure failure);
+
+}  // namespace corvane
