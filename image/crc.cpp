@@ -5,10 +5,13 @@
 namespace corvane {
 namespace {
 
-void Feed(std::uint32_t& reg, const std::uint8_t* data, std::uint32_t length) {
+// Works on a local copy: the bytes may alias the register, which would force a
+// store and reload per byte.
+std::uint32_t Feed(std::uint32_t reg, const std::uint8_t* data, std::uint32_t length) {
   for (std::uint32_t i = 0; i < length; ++i) {
     reg = CRC_TABLE[(reg ^ data[i]) & 0xFFu] ^ (reg >> 8);
   }
+  return reg;
 }
 
 }  // namespace
@@ -24,7 +27,7 @@ HRESULT CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t 
 
 void CrcUpdate(CrcContext* context, const std::uint8_t* data, std::uint32_t length) {
   if (context == nullptr || data == nullptr || length == 0) return;
-  Feed(context->reg, data, length);
+  context->reg = Feed(context->reg, data, length);
 }
 
 HRESULT CrcCheckResidue(CrcContext* context, std::uint8_t* passed) {
@@ -53,7 +56,7 @@ HRESULT CrcCheckBuffer(const std::uint8_t* data, std::uint32_t length, std::uint
 
 void CrcUpdateRaw(std::uint32_t* reg, const std::uint8_t* data, std::uint32_t length) {
   if (reg == nullptr || data == nullptr || length == 0) return;
-  Feed(*reg, data, length);
+  *reg = Feed(*reg, data, length);
 }
 
 }  // namespace corvane
