@@ -1,0 +1,305 @@
+#include "kit/libusb/libusb_bus.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "kit/camera_ids.h"
+#include "kit/libusb/device_description.h"
+#include "kit/libusb/status.h"
+#include "platform/clock.h"
+
+namespace corvane::kit {
+namespace {
+
+bool IsCamera(libusb_device* device) {
+  libusb_device_descriptor descriptor;
+  if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS) return false;
+  return descriptor.idVendor == kCameraVendorId &&
+         (descriptor.idProduct == kCameraProductId1 || descriptor.idProduct == kCameraProductId2);
+}
+
+bool IsIn(std::uint8_t endpoint) {
+  return (endpoint & LIBUSB_ENDPOINT_IN) != 0;
+}
+
+// What is left of a caller's time-out that spans several libusb transfers.
+class Deadline {
+ public:
+  explicit Deadline(std::uint32_t timeoutMs)
+      : unlimited_(timeoutMs == 0),
+        end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
+  // libusb's time-out for the next transfer: 0 is unlimited, so an expired
+  // deadline is reported as nothing left instead.
+  bool Left(unsigned int* timeoutMs) const {
+    if (unlimited_) {
+      *timeoutMs = 0;
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end_ - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    *timeoutMs = static_cast<unsigned int>(left.count());
+    return true;
+  }
+
+ private:
+  bool unlimited_;
+  std::chrono::steady_clock::time_point end_;
+};
+
+}  // namespace
+
+LibusbBus::~LibusbBus() {
+  Stop();
+}
+
+DWORD LibusbBus::Start(BusEvents& events) {
+  if (context_ != nullptr) return KIT_BUSY;
+  const int initialised = libusb_init(&context_);
+  if (initialised != LIBUSB_SUCCESS) {
+    context_ = nullptr;
+    return KitStatusFromLibusb(initialised);
+  }
+  events_ = &events;
+  stopping_ = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    problems_.clear();
+  }
+
+  // Registered without enumeration, so that no callback runs inline here;
+  // the devices present now are listed below into the same queue, and the
+  // worker drops the ones that both routes report.
+  hotplugRegistered_ = false;
+  if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0) {
+    const int registered = libusb_hotplug_register_callback(
+        context_,
+        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                          LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+        static_cast<libusb_hotplug_flag>(0), kCameraVendorId, LIBUSB_HOTPLUG_MATCH_ANY,
+        LIBUSB_HOTPLUG_MATCH_ANY, &LibusbBus::OnHotplug, this, &hotplug_);
+    if (registered != LIBUSB_SUCCESS) {
+      libusb_exit(context_);
+      context_ = nullptr;
+      return KitStatusFromLibusb(registered);
+    }
+    hotplugRegistered_ = true;
+  }
+  QueuePresentDevices();
+  changes_.Push({DeviceChange::Kind::EnumerationComplete, nullptr});
+
+  try {
+    eventThread_ = std::thread(&LibusbBus::RunEvents, this);
+    worker_ = std::thread(&LibusbBus::RunWorker, this);
+  } catch (const std::system_error&) {
+    Stop();
+    return KIT_NO_MEMORY;
+  }
+  return KIT_SUCCESS;
+}
+
+void LibusbBus::Stop() {
+  if (context_ == nullptr) return;
+  stopping_ = true;
+  // Deregistering wakes the event handling; the interruption covers a bus
+  // without hotplug.
+  if (hotplugRegistered_) libusb_hotplug_deregister_callback(context_, hotplug_);
+  hotplugRegistered_ = false;
+  libusb_interrupt_event_handler(context_);
+  if (eventThread_.joinable()) eventThread_.join();
+  changes_.Close();
+  if (worker_.joinable()) worker_.join();
+
+  for (const DeviceChange& change : changes_.Reset()) {
+    if (change.device != nullptr) libusb_unref_device(change.device);
+  }
+  for (const auto& [device, id] : present_) libusb_unref_device(device);
+  present_.clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    opened_.clear();
+  }
+  // A transfer still running on another thread closes its handle when it ends.
+  openHandles_.WaitForNone();
+  libusb_exit(context_);
+  context_ = nullptr;
+  events_ = nullptr;
+}
+
+int LibusbBus::OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_event event,
+                         void* self) {
+  // Runs inside libusb's event handling: no transfer, no wait, only queue.
+  if (!IsCamera(device)) return 0;
+  auto* bus = static_cast<LibusbBus*>(self);
+  const auto kind = event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED ? DeviceChange::Kind::Arrived
+                                                                 : DeviceChange::Kind::Left;
+  bus->changes_.Push({kind, libusb_ref_device(device)});
+  return 0;
+}
+
+void LibusbBus::QueuePresentDevices() {
+  libusb_device** list = nullptr;
+  const ssize_t count = libusb_get_device_list(context_, &list);
+  for (ssize_t i = 0; i < count; ++i) {
+    if (IsCamera(list[i])) {
+      changes_.Push({DeviceChange::Kind::Arrived, libusb_ref_device(list[i])});
+    }
+  }
+  if (count >= 0) libusb_free_device_list(list, 1);
+}
+
+void LibusbBus::RunEvents() {
+  while (!stopping_) libusb_handle_events_completed(context_, nullptr);
+}
+
+void LibusbBus::RunWorker() {
+  while (const std::optional<DeviceChange> change = changes_.Take()) {
+    switch (change->kind) {
+      case DeviceChange::Kind::Arrived:
+        HandleArrival(change->device);
+        break;
+      case DeviceChange::Kind::Left:
+        HandleLeaving(change->device);
+        break;
+      case DeviceChange::Kind::EnumerationComplete:
+        events_->EnumerationComplete();
+        break;
+    }
+  }
+}
+
+void LibusbBus::HandleArrival(libusb_device* device) {
+  if (present_.count(device) != 0) {  // listed and also announced by hotplug
+    libusb_unref_device(device);
+    return;
+  }
+  present_[device] = 0;
+
+  libusb_device_handle* handle = nullptr;
+  const int opened = OpenWithRetries(device, &handle);
+  if (opened == LIBUSB_ERROR_NO_DEVICE) return;  // gone again; its leaving follows
+  if (opened != LIBUSB_SUCCESS) {
+    libusb_device_descriptor descriptor;
+    libusb_get_device_descriptor(device, &descriptor);
+    std::lock_guard<std::mutex> lock(mutex_);
+    problems_.push_back({descriptor.idVendor, descriptor.idProduct, DeviceLocation(device),
+                         KitStatusFromLibusb(opened)});
+    return;
+  }
+  auto openedDevice = std::make_shared<OpenedDevice>(handle, openHandles_);
+  DeviceInfo info;
+  if (!DescribeDevice(device, &info)) return;  // unconfigured: no interface to report
+
+  const BusDeviceId id = ++lastId_;
+  present_[device] = id;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    opened_[id] = std::move(openedDevice);
+  }
+  events_->Arrived(id, info);
+}
+
+void LibusbBus::HandleLeaving(libusb_device* device) {
+  libusb_unref_device(device);  // the event's own reference
+  const auto found = present_.find(device);
+  if (found == present_.end()) return;
+  const BusDeviceId id = found->second;
+  libusb_unref_device(found->first);
+  present_.erase(found);
+  if (id == 0) return;  // never reported
+
+  std::shared_ptr<OpenedDevice> leaving;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto entry = opened_.find(id);
+    leaving = std::move(entry->second);
+    opened_.erase(entry);
+  }
+  events_->Left(id);
+  // Releases the claims and closes the handle, unless a transfer still
+  // holds it: that one ends with "no device" and closes it then.
+  leaving.reset();
+}
+
+int LibusbBus::OpenWithRetries(libusb_device* device, libusb_device_handle** handle) {
+  const std::uint64_t giveUpAt = clock::NowMs() + kAccessRetryMs;
+  for (;;) {
+    const int opened = libusb_open(device, handle);
+    if (opened != LIBUSB_ERROR_ACCESS || stopping_ || clock::NowMs() >= giveUpAt) return opened;
+    clock::Sleep(kAccessRetryPauseMs);
+  }
+}
+
+std::shared_ptr<OpenedDevice> LibusbBus::Find(BusDeviceId device) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = opened_.find(device);
+  return found == opened_.end() ? nullptr : found->second;
+}
+
+DWORD LibusbBus::ClaimInterface(BusDeviceId device, std::uint8_t interfaceNumber) {
+  const std::shared_ptr<OpenedDevice> opened = Find(device);
+  if (opened == nullptr) return KIT_DEVICE_GONE;
+  return opened->Claim(interfaceNumber);
+}
+
+void LibusbBus::ReleaseInterface(BusDeviceId device, std::uint8_t interfaceNumber) {
+  if (const std::shared_ptr<OpenedDevice> opened = Find(device)) opened->Release(interfaceNumber);
+}
+
+DWORD LibusbBus::Bulk(BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
+                      std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
+  std::uint32_t total = 0;
+  DWORD status = KIT_SUCCESS;
+  const std::shared_ptr<OpenedDevice> opened = Find(device);
+  if (opened == nullptr) {
+    status = KIT_DEVICE_GONE;
+  } else if (data == nullptr && size != 0) {
+    status = KIT_INVALID_ARGUMENT;
+  } else {
+    const Deadline deadline(timeoutMs);
+    // One pass also for an empty request: it is a zero-length packet.
+    do {
+      const std::uint32_t piece = std::min(size - total, kLargestTransfer);
+      unsigned int pieceTimeoutMs = 0;
+      if (!deadline.Left(&pieceTimeoutMs)) {
+        status = KIT_TIMEOUT;
+        break;
+      }
+      int pieceMoved = 0;
+      const int result = libusb_bulk_transfer(opened->handle(), endpoint, data + total,
+                                              static_cast<int>(piece), &pieceMoved, pieceTimeoutMs);
+      total += static_cast<std::uint32_t>(pieceMoved);
+      if (result != LIBUSB_SUCCESS) {
+        status = KitStatusFromLibusb(result);
+        // A halted endpoint answers nothing until its halt is cleared.
+        if (result == LIBUSB_ERROR_PIPE) libusb_clear_halt(opened->handle(), endpoint);
+        break;
+      }
+      // A short packet ends a read, as it would within one transfer.
+      if (IsIn(endpoint) && static_cast<std::uint32_t>(pieceMoved) < piece) break;
+    } while (total < size);
+  }
+  if (moved != nullptr) *moved = total;
+  return status;
+}
+
+DWORD LibusbBus::Control(BusDeviceId device, const SetupPacket& setup, std::uint8_t* data,
+                         std::uint32_t* moved, std::uint32_t timeoutMs) {
+  if (moved != nullptr) *moved = 0;
+  const std::shared_ptr<OpenedDevice> opened = Find(device);
+  if (opened == nullptr) return KIT_DEVICE_GONE;
+  const int result =
+      libusb_control_transfer(opened->handle(), setup.bmRequestType, setup.bRequest, setup.wValue,
+                              setup.wIndex, data, setup.wLength, timeoutMs);
+  if (result < 0) return KitStatusFromLibusb(result);
+  if (moved != nullptr) *moved = static_cast<std::uint32_t>(result);
+  return KIT_SUCCESS;
+}
+
+std::vector<AccessProblem> LibusbBus::AccessProblems() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problems_;
+}
+
+}  // namespace corvane::kit

@@ -1,0 +1,87 @@
+#pragma once
+// The kit's bus over libusb 1.0 (written for 1.0.26, Debian 12).
+//
+// Which devices it reports: only those with the camera's vendor and one of
+// its product identifiers (kit/camera_ids.h). The kit's match table narrows
+// further; the bus does not open every device on the machine (the vendor
+// identifier is shared by many hobby devices), so no unrelated device is
+// held open or reported as a permission problem.
+//
+// Threads: a libusb event thread of the bus's runs libusb's event handling,
+// where the hotplug callback only takes a reference to the device and
+// queues it. A worker thread of the bus's opens the queued devices, reads
+// their descriptors and makes every BusEvents call, so no event call ever
+// runs inside libusb's event handling (where synchronous transfers fail).
+#include <libusb.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "kit/bus.h"
+#include "kit/libusb/device_change_queue.h"
+#include "kit/libusb/opened_device.h"
+
+namespace corvane::kit {
+
+class LibusbBus final : public Bus {
+ public:
+  // usbfs refuses a transfer larger than its in-flight memory cap (16 MiB by
+  // default); a larger bulk request is carried as several transfers.
+  static constexpr std::uint32_t kLargestTransfer = 16u * 1024 * 1024;
+  // udev grants access a moment after the device appears.
+  static constexpr std::uint32_t kAccessRetryMs = 2000;
+  static constexpr std::uint32_t kAccessRetryPauseMs = 100;
+
+  LibusbBus() = default;
+  ~LibusbBus() override;
+  LibusbBus(const LibusbBus&) = delete;
+  LibusbBus& operator=(const LibusbBus&) = delete;
+
+  DWORD Start(BusEvents& events) override;
+  void Stop() override;
+
+  DWORD ClaimInterface(BusDeviceId device, std::uint8_t interfaceNumber) override;
+  void ReleaseInterface(BusDeviceId device, std::uint8_t interfaceNumber) override;
+  DWORD Bulk(BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size,
+             std::uint32_t* moved, std::uint32_t timeoutMs) override;
+  DWORD Control(BusDeviceId device, const SetupPacket& setup, std::uint8_t* data,
+                std::uint32_t* moved, std::uint32_t timeoutMs) override;
+  std::vector<AccessProblem> AccessProblems() override;
+
+ private:
+  static int OnHotplug(libusb_context* context, libusb_device* device, libusb_hotplug_event event,
+                       void* self);
+  void QueuePresentDevices();
+  void RunEvents();
+  void RunWorker();
+  void HandleArrival(libusb_device* device);
+  void HandleLeaving(libusb_device* device);
+  int OpenWithRetries(libusb_device* device, libusb_device_handle** handle);
+  std::shared_ptr<OpenedDevice> Find(BusDeviceId device);
+
+  libusb_context* context_ = nullptr;
+  BusEvents* events_ = nullptr;
+  bool hotplugRegistered_ = false;
+  libusb_hotplug_callback_handle hotplug_{};
+  std::atomic<bool> stopping_{false};
+  std::thread eventThread_;
+  std::thread worker_;
+  DeviceChangeQueue changes_;
+  OpenHandleCount openHandles_;
+
+  // The worker's own: every device reported to it and still present, with
+  // the id it was given (0 when it could not be opened). Holds a reference.
+  std::map<libusb_device*, BusDeviceId> present_;
+  BusDeviceId lastId_ = 0;
+
+  std::mutex mutex_;  // guards opened_ and problems_
+  std::map<BusDeviceId, std::shared_ptr<OpenedDevice>> opened_;
+  std::vector<AccessProblem> problems_;
+};
+
+}  // namespace corvane::kit
