@@ -1,0 +1,55 @@
+#pragma once
+// The kit-wide table behind WDU_DEVICE_HANDLE values. A handle is only a key:
+// every use looks it up under the table's lock, so a handle whose interface
+// left, was declined or whose connection closed (or a value the kit never
+// issued) is answered with KIT_DEVICE_GONE instead of being followed. Values
+// are never reused.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "kit/bus.h"
+#include "kit/wdu.h"
+
+namespace corvane::kit {
+
+// Where a handle's transfers go, and the description of its interface.
+struct HandleTarget {
+  Bus* bus = nullptr;
+  BusDeviceId device = 0;
+  std::shared_ptr<const DeviceInfo> info;
+  std::size_t interfaceIndex = 0;  // into info->interfaces
+
+  std::uint8_t interfaceNumber() const { return info->interfaces[interfaceIndex].number; }
+};
+
+class HandleRegistry {
+ public:
+  // Never destroyed: a connection still open when the process ends must not
+  // find the table gone under its callback thread.
+  static HandleRegistry& Instance();
+
+  WDU_DEVICE_HANDLE Add(HandleTarget target);
+  // Copies the target of a live handle; KIT_DEVICE_GONE otherwise.
+  DWORD Find(WDU_DEVICE_HANDLE handle, HandleTarget* target) const;
+  // Claims the handle's interface unless it is claimed already. Claiming
+  // waits until first use so that interfaces nobody talks to stay untouched.
+  DWORD Claim(WDU_DEVICE_HANDLE handle);
+  // Ends the handle and releases its interface if it was claimed. False when
+  // it had already ended.
+  bool Retire(WDU_DEVICE_HANDLE handle);
+
+ private:
+  struct Entry {
+    HandleTarget target;
+    bool claimed = false;
+  };
+
+  mutable std::mutex mutex_;
+  std::uintptr_t lastValue_ = 0;
+  std::unordered_map<std::uintptr_t, Entry> entries_;
+};
+
+}  // namespace corvane::kit

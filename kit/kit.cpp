@@ -1,0 +1,31 @@
+#include "kit/kit.h"
+
+#include <atomic>
+
+#include "kit/connection_registry.h"
+
+namespace corvane::kit {
+namespace {
+
+std::atomic<Bus*> currentBus{nullptr};
+
+}  // namespace
+
+void UseBus(Bus* bus) {
+  currentBus = bus;
+}
+Bus* CurrentBus() {
+  return currentBus.load();
+}
+
+bool WaitForAttachedReports(WDU_DRIVER_HANDLE driver, std::uint32_t timeoutMs) {
+  std::shared_ptr<Connection> connection = ConnectionRegistry::Instance().Find(driver);
+  return connection && connection->WaitForAttachedReports(timeoutMs);
+}
+
+std::vector<AccessProblem> AccessProblems() {
+  Bus* bus = CurrentBus();
+  return bus ? bus->AccessProblems() : std::vector<AccessProblem>{};
+}
+
+}  // namespace corvane::kit

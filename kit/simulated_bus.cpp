@@ -1,0 +1,231 @@
+#include "kit/simulated_bus.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace corvane::kit {
+namespace {
+
+struct PluggedDevice {
+  std::shared_ptr<DevicePeer> peer;
+  DeviceInfo info;
+  std::set<std::uint8_t> claimed;
+  DWORD claimStatus = KIT_SUCCESS;
+};
+
+// The interface whose active setting holds `endpoint`, or null.
+const InterfaceInfo* InterfaceOf(const DeviceInfo& info, std::uint8_t endpoint) {
+  for (const InterfaceInfo& interface : info.interfaces) {
+    if (interface.activeAltSetting >= interface.altSettings.size()) continue;
+    const auto& endpoints = interface.altSettings[interface.activeAltSetting].endpoints;
+    if (std::any_of(endpoints.begin(), endpoints.end(), [&](const WDU_ENDPOINT_DESCRIPTOR& e) {
+          return e.bEndpointAddress == endpoint;
+        })) {
+      return &interface;
+    }
+  }
+  return nullptr;
+}
+
+bool HasInterface(const DeviceInfo& info, std::uint8_t number) {
+  return std::any_of(info.interfaces.begin(), info.interfaces.end(),
+                     [&](const InterfaceInfo& i) { return i.number == number; });
+}
+
+DWORD StatusOf(PeerAnswer::Kind kind) {
+  switch (kind) {
+    case PeerAnswer::Kind::Ok:
+      return KIT_SUCCESS;
+    case PeerAnswer::Kind::Stall:
+      return KIT_STALLED;
+    case PeerAnswer::Kind::Timeout:
+      return KIT_TIMEOUT;
+    case PeerAnswer::Kind::Error:
+      break;
+  }
+  return KIT_FAILURE;
+}
+
+}  // namespace
+
+class SimulatedBus::Core {
+ public:
+  BusDeviceId NewId() {
+    std::lock_guard lock(mutex_);
+    return ++lastId_;
+  }
+
+  void Attach(BusDeviceId id, std::shared_ptr<DevicePeer> peer, DeviceInfo info) {
+    std::lock_guard lock(mutex_);
+    PluggedDevice& device = devices_[id];
+    device.peer = std::move(peer);
+    device.info = std::move(info);
+    if (events_) events_->Arrived(id, device.info);
+  }
+
+  void Detach(BusDeviceId id) {
+    std::lock_guard lock(mutex_);
+    if (devices_.erase(id) == 0) return;
+    if (events_) events_->Left(id);
+  }
+
+  bool IsPlugged(BusDeviceId id) const {
+    std::lock_guard lock(mutex_);
+    return devices_.count(id) != 0;
+  }
+
+  bool IsClaimed(BusDeviceId id, std::uint8_t number) const {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(id);
+    return it != devices_.end() && it->second.claimed.count(number) != 0;
+  }
+
+  void FailClaims(BusDeviceId id, DWORD status) {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(id);
+    if (it != devices_.end()) it->second.claimStatus = status;
+  }
+
+  void AddAccessProblem(AccessProblem problem) {
+    std::lock_guard lock(mutex_);
+    problems_.push_back(std::move(problem));
+  }
+
+  std::vector<AccessProblem> AccessProblems() const {
+    std::lock_guard lock(mutex_);
+    return problems_;
+  }
+
+  DWORD Start(BusEvents& events) {
+    std::lock_guard lock(mutex_);
+    if (events_) return KIT_BUSY;
+    events_ = &events;
+    for (const auto& [id, device] : devices_) events_->Arrived(id, device.info);
+    events_->EnumerationComplete();
+    return KIT_SUCCESS;
+  }
+
+  void Stop() {
+    std::lock_guard lock(mutex_);
+    events_ = nullptr;
+  }
+
+  DWORD Claim(BusDeviceId id, std::uint8_t number) {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(id);
+    if (it == devices_.end()) return KIT_DEVICE_GONE;
+    PluggedDevice& device = it->second;
+    if (!HasInterface(device.info, number)) return KIT_INVALID_ARGUMENT;
+    if (device.claimStatus != KIT_SUCCESS) return device.claimStatus;
+    if (!device.claimed.insert(number).second) return KIT_BUSY;
+    return KIT_SUCCESS;
+  }
+
+  void Release(BusDeviceId id, std::uint8_t number) {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(id);
+    if (it != devices_.end()) it->second.claimed.erase(number);
+  }
+
+  // The peer behind a bulk endpoint, or the status that refuses the transfer.
+  DWORD BulkPeer(BusDeviceId id, std::uint8_t endpoint, std::shared_ptr<DevicePeer>* peer) const {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(id);
+    if (it == devices_.end()) return KIT_DEVICE_GONE;
+    const InterfaceInfo* interface = InterfaceOf(it->second.info, endpoint);
+    if (!interface) return KIT_INVALID_ARGUMENT;
+    if (it->second.claimed.count(interface->number) == 0) return KIT_FAILURE;
+    *peer = it->second.peer;
+    return KIT_SUCCESS;
+  }
+
+  std::shared_ptr<DevicePeer> Peer(BusDeviceId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(id);
+    return it == devices_.end() ? nullptr : it->second.peer;
+  }
+
+ private:
+  // Held while events are reported, which keeps them in order and lets Stop
+  // guarantee that none runs after it.
+  mutable std::mutex mutex_;
+  BusEvents* events_ = nullptr;
+  BusDeviceId lastId_ = 0;
+  std::map<BusDeviceId, PluggedDevice> devices_;
+  std::vector<AccessProblem> problems_;
+};
+
+SimulatedBus::SimulatedBus() : core_(std::make_shared<Core>()) {}
+SimulatedBus::~SimulatedBus() = default;
+
+BusDeviceId SimulatedBus::Plug(std::shared_ptr<DevicePeer> peer) {
+  const BusDeviceId id = core_->NewId();
+  DeviceInfo info = peer->Descriptors();
+  peer->SetUnplugHandler([weak = std::weak_ptr<Core>(core_), id] {
+    if (std::shared_ptr<Core> core = weak.lock()) core->Detach(id);
+  });
+  core_->Attach(id, std::move(peer), std::move(info));
+  return id;
+}
+
+void SimulatedBus::Unplug(BusDeviceId device) {
+  core_->Detach(device);
+}
+bool SimulatedBus::IsPlugged(BusDeviceId device) const {
+  return core_->IsPlugged(device);
+}
+bool SimulatedBus::IsClaimed(BusDeviceId device, std::uint8_t interfaceNumber) const {
+  return core_->IsClaimed(device, interfaceNumber);
+}
+void SimulatedBus::FailClaims(BusDeviceId device, DWORD status) {
+  core_->FailClaims(device, status);
+}
+void SimulatedBus::AddAccessProblem(AccessProblem problem) {
+  core_->AddAccessProblem(std::move(problem));
+}
+
+DWORD SimulatedBus::Start(BusEvents& events) {
+  return core_->Start(events);
+}
+void SimulatedBus::Stop() {
+  core_->Stop();
+}
+
+DWORD SimulatedBus::ClaimInterface(BusDeviceId device, std::uint8_t interfaceNumber) {
+  return core_->Claim(device, interfaceNumber);
+}
+void SimulatedBus::ReleaseInterface(BusDeviceId device, std::uint8_t interfaceNumber) {
+  core_->Release(device, interfaceNumber);
+}
+
+DWORD SimulatedBus::Bulk(BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
+                         std::uint32_t size, std::uint32_t* moved, std::uint32_t /*timeoutMs*/) {
+  *moved = 0;
+  std::shared_ptr<DevicePeer> peer;
+  if (DWORD status = core_->BulkPeer(device, endpoint, &peer)) return status;
+  // The peer is called without the bus lock: it may pull itself out meanwhile.
+  const PeerAnswer answer =
+      (endpoint & 0x80) ? peer->BulkIn(endpoint, data, size) : peer->BulkOut(endpoint, data, size);
+  *moved = std::min(answer.moved, size);
+  if (!core_->IsPlugged(device)) return KIT_DEVICE_GONE;
+  return StatusOf(answer.kind);
+}
+
+DWORD SimulatedBus::Control(BusDeviceId device, const SetupPacket& setup, std::uint8_t* data,
+                            std::uint32_t* moved, std::uint32_t /*timeoutMs*/) {
+  *moved = 0;
+  std::shared_ptr<DevicePeer> peer = core_->Peer(device);
+  if (!peer) return KIT_DEVICE_GONE;
+  const PeerAnswer answer = peer->Control(setup, data);
+  *moved = std::min<std::uint32_t>(answer.moved, setup.wLength);
+  if (!core_->IsPlugged(device)) return KIT_DEVICE_GONE;
+  return StatusOf(answer.kind);
+}
+
+std::vector<AccessProblem> SimulatedBus::AccessProblems() {
+  return core_->AccessProblems();
+}
+
+}  // namespace corvane::kit
