@@ -68,10 +68,10 @@ void CallbackLog::Detach(WDU_DEVICE_HANDLE device, void* self) {
 }
 
 void CallbackLog::Add(const Report& report) {
-  {
-    std::lock_guard lock(mutex_);
-    reports_.push_back(report);
-  }
+  // Notified under the lock: once a reader holds it, this call no longer
+  // touches the log, which may then be destroyed.
+  std::lock_guard lock(mutex_);
+  reports_.push_back(report);
   added_.notify_all();
 }
 
