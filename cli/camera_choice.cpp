@@ -1,0 +1,70 @@
+#include "cli/camera_choice.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/failure.h"
+#include "cli/kit_status_text.h"
+#include "flash/device_number_text.h"
+
+namespace corvane::cli {
+namespace {
+
+std::string NumbersText(const std::vector<std::uint32_t>& cameras) {
+  std::string text;
+  for (const std::uint32_t camera : cameras) {
+    if (!text.empty()) text += ", ";
+    text += DeviceNumberText(camera);
+  }
+  return text;
+}
+
+std::string WithProblems(std::string text, const std::vector<kit::AccessProblem>& problems) {
+  if (!problems.empty()) text += "; " + AccessProblemsText(problems);
+  return text;
+}
+
+}  // namespace
+
+std::string AccessProblemsText(const std::vector<kit::AccessProblem>& problems) {
+  std::string text;
+  bool permission = false;
+  for (const kit::AccessProblem& problem : problems) {
+    char ids[16];
+    std::snprintf(ids, sizeof ids, "%04x:%04x", problem.vendorId, problem.productId);
+    if (!text.empty()) text += "; ";
+    text += "the camera " + std::string(ids) + " at " + problem.location + " cannot be opened (" +
+            KitStatusText(problem.status) + ")";
+    permission = permission || problem.status == KIT_NO_PERMISSION;
+  }
+  if (permission) text += "; the udev rule of the installation grants access, see README";
+  return text;
+}
+
+std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
+                           const std::vector<kit::AccessProblem>& problems,
+                           const std::optional<std::string>& device) {
+  if (device) {
+    const auto number = ParseDeviceNumberText(*device);
+    if (!number) throw Failure(kExitUsage, "--device \"" + *device + "\" is not a deviceNumber");
+    if (std::find(cameras.begin(), cameras.end(), *number) == cameras.end()) {
+      std::string text =
+          "no camera with deviceNumber " + DeviceNumberText(*number) + " is attached";
+      if (!cameras.empty()) text += " (attached: " + NumbersText(cameras) + ")";
+      throw Failure(kExitNoDevice, WithProblems(text, problems));
+    }
+    return *number;
+  }
+  if (cameras.empty()) {
+    if (!problems.empty()) throw Failure(kExitNoPermission, AccessProblemsText(problems));
+    throw Failure(kExitUnavailable, "no camera is attached");
+  }
+  if (cameras.size() > 1) {
+    throw Failure(kExitUsage, WithProblems("several cameras are attached (" + NumbersText(cameras) +
+                                               "); choose one with --device",
+                                           problems));
+  }
+  return cameras.front();
+}
+
+}  // namespace corvane::cli

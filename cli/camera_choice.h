@@ -1,0 +1,23 @@
+#pragma once
+// Which attached camera a command works on: the one --device names, or else
+// the only one attached.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/bus.h"
+
+namespace corvane::cli {
+
+// Throws Failure: kExitUsage for a --device text that is no deviceNumber or
+// for several cameras without --device; kExitNoDevice when the named camera
+// is not attached; kExitNoPermission or kExitUnavailable when none is.
+std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
+                           const std::vector<kit::AccessProblem>& problems,
+                           const std::optional<std::string>& device);
+
+// Why matching devices could not be opened, for the user; empty when none.
+std::string AccessProblemsText(const std::vector<kit::AccessProblem>& problems);
+
+}  // namespace corvane::cli

@@ -1,0 +1,12 @@
+#pragma once
+// The printable part of a camera's 30-byte CameraInfo, for listing.
+#include <cstdint>
+#include <string>
+
+namespace corvane::cli {
+
+// The text up to its first zero byte, every other byte outside printable
+// ASCII shown as '.', trailing spaces dropped.
+std::string CameraInfoText(const std::uint8_t* cameraInfo /* 30 bytes */);
+
+}  // namespace corvane::cli

@@ -1,0 +1,46 @@
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/image_file.h"
+#include "cli/program_name.h"
+#include "image/image_checks.h"
+
+namespace corvane::cli {
+
+int RunCheck(const std::string& path, bool json) {
+  const std::vector<std::uint8_t> image = LoadImageFile(path);
+  const auto length = static_cast<std::uint32_t>(image.size());
+
+  std::optional<std::int32_t> family;
+  std::int32_t found = 0;
+  std::int32_t valid = 0;
+  if (Succeeded(IdentifyImage(image.data(), length, &found))) {
+    family = found;
+    if (Failed(CheckImageIntegrity(image.data(), length, found, &valid))) {
+      throw Failure(kExitOsError, "not enough memory to check " + path);
+    }
+  }
+  const bool intact = valid == 1;
+
+  if (json) {
+    nlohmann::json verdict = {
+        {"file", path}, {"size", image.size()}, {"family", nullptr}, {"intact", intact}};
+    if (family) verdict["family"] = *family;
+    std::printf("%s\n", verdict.dump(2).c_str());
+  } else if (intact) {
+    std::printf("%s: family %d image, checksum holds\n", path.c_str(), *family);
+  }
+  std::fflush(stdout);
+
+  if (!family) {
+    PrintError(path + ": no notice marker, so no camera family takes it");
+  } else if (!intact) {
+    PrintError(path + ": family " + std::to_string(*family) + " image with a wrong checksum");
+  }
+  return intact ? kExitOk : kExitDataError;
+}
+
+}  // namespace corvane::cli

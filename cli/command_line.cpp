@@ -1,0 +1,143 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <new>
+
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/program_name.h"
+#include "cli/simulate_spec.h"
+#include "cli/usb_session.h"
+
+namespace corvane::cli {
+namespace {
+
+constexpr const char* kExitCodesText = R"(Exit codes:
+  0   done: the image is intact, the camera is updated and verified
+  64  the command line is wrong, or names no single camera (several attached)
+  65  the image is unfit: empty, no notice marker, wrong checksum, other family
+  66  the input file cannot be opened or read (missing, unreadable, a directory)
+  68  no camera with the given deviceNumber is attached
+  69  no camera is attached, or USB cannot be used
+  70  internal error
+  71  not enough memory
+  73  an output file (seal's OUT, --capture) cannot be created
+  74  the camera's flash does not read back as the file
+  76  the camera did not answer as it should
+  77  a camera is attached but may not be opened (see the udev rule in README))";
+
+constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
+comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
+with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
+flip=OFFSET (a flash byte that reads back inverted), refuse (the download is refused),
+leave=info|download|status|readback (unplugged when that command arrives).
+Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
+
+struct Options {
+  std::string simulate;  // empty: real USB
+  bool virtualTime = false;
+  bool trace = false;
+  std::string capture;
+  bool json = false;
+  std::string device;
+  std::string file;
+  std::int32_t family = -1;
+  std::string out;
+};
+
+UsbOptions MakeUsbOptions(const Options& options) {
+  UsbOptions usb;
+  if (!options.simulate.empty()) usb.simulated = ParseSimulateSpec(options.simulate);
+  if (options.virtualTime && !usb.simulated) {
+    throw Failure(kExitUsage, "--virtual-time works only with --simulate");
+  }
+  usb.virtualTime = options.virtualTime;
+  usb.trace = options.trace;
+  usb.capturePath = options.capture;
+  return usb;
+}
+
+void AddGlobalOptions(CLI::App& app, Options& options) {
+  app.add_flag("--simulate{default}", options.simulate, kSimulateHelp)->type_name("[=CAMERAS]");
+  app.add_flag("--virtual-time", options.virtualTime,
+               "With --simulate: run on a virtual clock, so pauses and programming take no time");
+  app.add_flag("--trace", options.trace,
+               "Print every USB transfer and reset request in hex on stderr");
+  app.add_option("--capture", options.capture,
+                 "Write all USB traffic to FILE as a pcap capture (Linux usbmon format)")
+      ->type_name("FILE");
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  SetProgramName(argc > 0 ? argv[0] : nullptr);
+  Options options;
+
+  CLI::App app{"Writes firmware images into the flash of USB-attached Velmo infrared cameras.",
+               ProgramName()};
+  app.set_version_flag("--version", ProgramName() + " " CORVANE_VERSION);
+  app.footer(kExitCodesText);
+  app.require_subcommand(1);
+  app.fallthrough();
+  AddGlobalOptions(app, options);
+
+  CLI::App* list = app.add_subcommand("list", "List the cameras attached now");
+  list->add_flag("--json", options.json, "Machine-readable output");
+
+  CLI::App* check =
+      app.add_subcommand("check", "Tell an image's family and whether its checksum holds");
+  check->add_option("FILE", options.file, "The image file")->required();
+  check->add_flag("--json", options.json, "Machine-readable output");
+
+  CLI::App* flash =
+      app.add_subcommand("flash", "Write an image into a camera's flash and verify it");
+  flash
+      ->add_option("--device", options.device,
+                   "The camera's deviceNumber, as list shows it; needed when several are attached")
+      ->type_name("N");
+  flash->add_option("FILE", options.file, "The image file")->required();
+
+  CLI::App* seal = app.add_subcommand("seal", "Append the checksum that a family's rule needs");
+  seal->add_option("--family", options.family, "The camera family: 0, 1 or 2")
+      ->required()
+      ->check(CLI::Range(0, 2));
+  seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
+      ->required();
+  seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    PrintError(std::string(e.what()) + " (see --help)");
+    return kExitUsage;
+  }
+
+  try {
+    const UsbOptions usb = MakeUsbOptions(options);
+    if (*check) return RunCheck(options.file, options.json);
+    if (*seal) return RunSeal(options.family, options.file, options.out);
+    UsbSession session(usb);
+    if (*list) return RunList(session, options.json);
+    const auto device = flash->count("--device") ? std::optional(options.device) : std::nullopt;
+    return RunFlash(session, device, options.file);
+  } catch (const Failure& failure) {
+    PrintError(failure.what());
+    return failure.code();
+  } catch (const std::bad_alloc&) {
+    PrintError("not enough memory");
+    return kExitOsError;
+  } catch (const std::exception& e) {
+    PrintError(std::string("internal error: ") + e.what());
+    return kExitSoftware;
+  }
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,18 @@
+#pragma once
+// The subcommands. Each returns its exit code or throws Failure.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/usb_session.h"
+
+namespace corvane::cli {
+
+int RunList(UsbSession& session, bool json);
+int RunCheck(const std::string& path, bool json);
+// `device` is the text given with --device; nothing when it was not given.
+int RunFlash(UsbSession& session, const std::optional<std::string>& device,
+             const std::string& path);
+int RunSeal(std::int32_t family, const std::string& in, const std::string& out);
+
+}  // namespace corvane::cli

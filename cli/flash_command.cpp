@@ -1,0 +1,41 @@
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/camera_choice.h"
+#include "cli/commands.h"
+#include "cli/flash_exit_code.h"
+#include "cli/program_name.h"
+#include "cli/terminal_view.h"
+#include "flash/device_number_text.h"
+#include "flash/flash_update.h"
+
+namespace corvane::cli {
+namespace {
+
+// Tells a flash fault (a byte or two off) from a wrong file (off from the start).
+std::string DifferenceText(const FlashDifference& difference) {
+  char text[128];
+  std::snprintf(text, sizeof text,
+                "first difference at offset %u (0x%x): expected 0x%02x, found 0x%02x",
+                static_cast<unsigned>(difference.offset), static_cast<unsigned>(difference.offset),
+                difference.expected, difference.found);
+  return text;
+}
+
+}  // namespace
+
+int RunFlash(UsbSession& session, const std::optional<std::string>& device,
+             const std::string& path) {
+  session.HandleNotifications();
+  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+
+  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
+  TerminalView view(session, path, DeviceNumberText(camera), progress);
+  const FlashOutcome outcome = RunFlashUpdate(view);
+  if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
+  session.ReportCaptureHealth();
+  return FlashExitCode(outcome.failure);
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,34 @@
+#include "cli/flash_exit_code.h"
+
+namespace corvane::cli {
+
+ExitCode FlashExitCode(FlashFailure failure) {
+  switch (failure) {
+    case FlashFailure::None:
+      return kExitOk;
+    case FlashFailure::NoSourceFile:
+    case FlashFailure::NoDeviceSelected:
+      return kExitUsage;
+    case FlashFailure::CannotOpenFile:
+    case FlashFailure::ReadError:
+    case FlashFailure::FileSystemError:
+      return kExitNoInput;
+    case FlashFailure::FileSize:
+    case FlashFailure::InvalidFile:
+    case FlashFailure::WrongChecksum:
+    case FlashFailure::IncompatibleCamera:
+      return kExitDataError;
+    case FlashFailure::NoImageMemory:
+    case FlashFailure::NoVerificationMemory:
+      return kExitOsError;
+    case FlashFailure::CannotContactCamera:
+    case FlashFailure::DownloadFailed:
+    case FlashFailure::ReadBackFailed:
+      return kExitProtocol;
+    case FlashFailure::VerificationFailed:
+      return kExitVerifyFailed;
+  }
+  return kExitSoftware;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,90 @@
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "cli/camera_choice.h"
+#include "cli/camera_info_text.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/program_name.h"
+#include "flash/device_number_text.h"
+#include "link/protocol.h"
+
+namespace corvane::cli {
+namespace {
+
+struct ListedCamera {
+  std::uint32_t deviceNumber = 0;
+  bool answered = false;
+  std::optional<std::int32_t> family;  // nothing when its info names no model tag
+  std::string info;
+};
+
+ListedCamera Ask(std::uint32_t deviceNumber) {
+  ListedCamera camera;
+  camera.deviceNumber = deviceNumber;
+  std::uint8_t info[30] = {};
+  if (Failed(QueryCameraInfo(deviceNumber, info))) return camera;
+  camera.answered = true;
+  camera.info = CameraInfoText(info);
+  std::int32_t family = 0;
+  if (Succeeded(FamilyFromCameraInfo(info, &family))) camera.family = family;
+  return camera;
+}
+
+void PrintJson(const std::vector<ListedCamera>& cameras) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const ListedCamera& camera : cameras) {
+    // The deviceNumber as the window lists it: signed.
+    nlohmann::json entry = {{"deviceNumber", static_cast<std::int32_t>(camera.deviceNumber)},
+                            {"answered", camera.answered},
+                            {"family", nullptr},
+                            {"cameraInfo", camera.info}};
+    if (camera.family) entry["family"] = *camera.family;
+    list.push_back(entry);
+  }
+  std::printf("%s\n", list.dump(2).c_str());
+}
+
+void PrintTable(const std::vector<ListedCamera>& cameras) {
+  if (cameras.empty()) {
+    std::printf("no camera is attached\n");
+    return;
+  }
+  std::printf("%-12s %-7s %s\n", "DEVICE", "FAMILY", "CAMERA");
+  for (const ListedCamera& camera : cameras) {
+    const std::string family = camera.family ? std::to_string(*camera.family) : "-";
+    const std::string info = camera.answered ? camera.info : "(no answer)";
+    std::printf("%-12s %-7s %s\n", DeviceNumberText(camera.deviceNumber).c_str(), family.c_str(),
+                info.c_str());
+  }
+}
+
+}  // namespace
+
+int RunList(UsbSession& session, bool json) {
+  session.HandleNotifications();
+  std::vector<ListedCamera> cameras;
+  for (const std::uint32_t deviceNumber : session.Cameras()) cameras.push_back(Ask(deviceNumber));
+  if (json) {
+    PrintJson(cameras);
+  } else {
+    PrintTable(cameras);
+  }
+  std::fflush(stdout);
+
+  int code = kExitOk;
+  for (const ListedCamera& camera : cameras) {
+    if (camera.answered) continue;
+    PrintError("camera " + DeviceNumberText(camera.deviceNumber) + " did not answer");
+    code = kExitProtocol;
+  }
+  if (const auto problems = session.AccessProblems(); !problems.empty()) {
+    PrintError(AccessProblemsText(problems));
+    code = kExitNoPermission;
+  }
+  session.ReportCaptureHealth();
+  return code;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,50 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/image_file.h"
+#include "cli/replace_file.h"
+#include "image/image_builder.h"
+#include "image/image_checks.h"
+
+namespace corvane::cli {
+namespace {
+
+// Also true for two names of one file (a hard or symbolic link).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+int RunSeal(std::int32_t family, const std::string& in, const std::string& out) {
+  std::vector<std::uint8_t> image = LoadImageFile(in);
+  if (SameFile(in, out)) {
+    throw Failure(
+        kExitUsage,
+        out + " is the input file; seal writes a new file and never overwrites its input");
+  }
+
+  std::int32_t marked = 0;
+  if (Failed(IdentifyImage(image.data(), static_cast<std::uint32_t>(image.size()), &marked))) {
+    throw Failure(kExitDataError, in + " carries no notice marker of any camera family");
+  }
+  if (marked != family) {
+    throw Failure(kExitDataError, in + " carries the notice marker of family " +
+                                      std::to_string(marked) + ", not of family " +
+                                      std::to_string(family));
+  }
+  if (Failed(AppendChecksum(image, family))) {
+    throw Failure(kExitDataError, in + " is too large to seal (the checksum would pass 4 GiB)");
+  }
+  ReplaceFile(out, image);
+  std::printf("%s: sealed for family %d into %s (%zu bytes)\n", in.c_str(), family, out.c_str(),
+              image.size());
+  return kExitOk;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,111 @@
+#include "cli/simulate_spec.h"
+
+#include <charconv>
+#include <set>
+#include <string_view>
+
+#include "cli/failure.h"
+#include "flash/device_number_text.h"
+
+namespace corvane::cli {
+namespace {
+
+// Distinct deviceNumbers, one camera of each family.
+constexpr std::string_view kDefaultCameras = "1:0,2:1,3:2";
+constexpr std::string_view kNoCameras = "none";
+
+[[noreturn]] void Malformed(const std::string& text, const std::string& why) {
+  throw Failure(kExitUsage, "malformed --simulate value \"" + text + "\": " + why);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const auto at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  return value;
+}
+
+std::optional<LeaveAt> ParseLeave(std::string_view text) {
+  if (text == "info") return LeaveAt::Info;
+  if (text == "download") return LeaveAt::Download;
+  if (text == "status") return LeaveAt::Status;
+  if (text == "readback") return LeaveAt::ReadBack;
+  return {};
+}
+
+// True when `setting` is one of the optional settings and was applied.
+bool ApplySetting(SimulatedCameraSpec& spec, std::string_view setting) {
+  const auto equals = setting.find('=');
+  const auto key = setting.substr(0, equals);
+  if (equals == std::string_view::npos) {
+    if (key != "refuse") return false;
+    spec.refuseDownload = true;
+    return true;
+  }
+  const auto value = setting.substr(equals + 1);
+  if (key == "step") return bool(spec.stepSize = ParseNumber<std::int32_t>(value));
+  if (key == "prog") return bool(spec.programmingMs = ParseNumber<std::uint32_t>(value));
+  if (key == "tag") return bool(spec.linkTag = ParseNumber<std::uint16_t>(value));
+  if (key == "flip") return bool(spec.defectiveByte = ParseNumber<std::uint32_t>(value));
+  if (key == "leave") {
+    const auto leave = ParseLeave(value);
+    if (leave) spec.leaveAt = *leave;
+    return bool(leave);
+  }
+  return false;
+}
+
+SimulatedCameraSpec ParseCamera(const std::string& whole, std::string_view camera) {
+  const auto fields = Split(camera, ':');
+  if (fields.size() < 2) {
+    Malformed(whole, "\"" + std::string(camera) + "\" is not deviceNumber:family");
+  }
+
+  SimulatedCameraSpec spec;
+  const auto number = ParseDeviceNumberText(std::string(fields[0]));
+  if (!number) Malformed(whole, "\"" + std::string(fields[0]) + "\" is not a deviceNumber");
+  spec.deviceNumber = *number;
+
+  const auto family = ParseNumber<std::int32_t>(fields[1]);
+  if (!family || *family < 0 || *family > 2) {
+    Malformed(whole, "family \"" + std::string(fields[1]) + "\" is not 0, 1 or 2");
+  }
+  spec.family = *family;
+
+  for (std::size_t i = 2; i < fields.size(); ++i) {
+    if (!ApplySetting(spec, fields[i])) {
+      Malformed(whole, "\"" + std::string(fields[i]) + "\" is no setting (see --help)");
+    }
+  }
+  return spec;
+}
+
+}  // namespace
+
+std::vector<SimulatedCameraSpec> ParseSimulateSpec(const std::string& text) {
+  if (text == kNoCameras) return {};
+  const std::string_view cameras = text == kDefaultSimulation ? kDefaultCameras : text;
+  std::vector<SimulatedCameraSpec> specs;
+  std::set<std::uint32_t> numbers;
+  for (const auto camera : Split(cameras, ',')) {
+    specs.push_back(ParseCamera(text, camera));
+    if (!numbers.insert(specs.back().deviceNumber).second) {
+      Malformed(text,
+                "deviceNumber " + DeviceNumberText(specs.back().deviceNumber) + " is given twice");
+    }
+  }
+  return specs;
+}
+
+}  // namespace corvane::cli

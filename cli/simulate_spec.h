@@ -1,0 +1,39 @@
+#pragma once
+// The virtual cameras that --simulate asks for. The text is a comma-separated
+// list of cameras, each "deviceNumber:family" followed by optional settings
+// ":key=value":
+//   step=N      the step size the camera answers (0 or negative refuses)
+//   prog=MS     how long the camera programs its flash
+//   tag=N       the linkTag the camera hands out
+//   flip=OFFSET a defective flash cell: the byte there reads back inverted
+//   refuse      the camera refuses the download
+//   leave=WHAT  the camera is unplugged when the command WHAT arrives: info,
+//               download, status (the first programming poll) or readback
+// e.g. "7:2,9:0:step=64:prog=3000". "default" gives one camera of each
+// family, "none" no camera at all.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane::cli {
+
+enum class LeaveAt { Never, Info, Download, Status, ReadBack };
+
+struct SimulatedCameraSpec {
+  std::uint32_t deviceNumber = 0;
+  std::int32_t family = 0;
+  std::optional<std::int32_t> stepSize;
+  std::optional<std::uint32_t> programmingMs;
+  std::optional<std::uint16_t> linkTag;
+  std::optional<std::uint32_t> defectiveByte;
+  bool refuseDownload = false;
+  LeaveAt leaveAt = LeaveAt::Never;
+};
+
+inline constexpr const char* kDefaultSimulation = "default";
+
+// Throws Failure (kExitUsage) naming what is wrong with the text.
+std::vector<SimulatedCameraSpec> ParseSimulateSpec(const std::string& text);
+
+}  // namespace corvane::cli

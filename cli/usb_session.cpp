@@ -1,0 +1,102 @@
+#include "cli/usb_session.h"
+
+#include <algorithm>
+
+#include "cli/failure.h"
+#include "cli/program_name.h"
+#include "cli/virtual_cameras.h"
+#include "kit/kit.h"
+#include "kit/libusb/libusb_bus.h"
+#include "link/registry.h"
+
+namespace corvane::cli {
+namespace {
+
+// Opening a real camera may take a few seconds of retries while udev grants
+// access; a simulated bus reports at once.
+constexpr std::uint32_t kAttachedReportsTimeoutMs = 15000;
+
+}  // namespace
+
+UsbSession::UsbSession(const UsbOptions& options) : capturePath_(options.capturePath) {
+  try {
+    Open(options);
+  } catch (...) {
+    Shutdown();
+    throw;
+  }
+}
+
+UsbSession::~UsbSession() {
+  Shutdown();
+}
+
+void UsbSession::Open(const UsbOptions& options) {
+  if (options.virtualTime) {
+    virtualClock_ = std::make_unique<clock::VirtualClock>();
+    scopedClock_.emplace(*virtualClock_);
+  }
+  if (!options.capturePath.empty()) {
+    std::string error;
+    capture_ = kit::capture::PcapCapture::Create(options.capturePath, &error);
+    if (!capture_) {
+      throw Failure(kExitCantCreate, "cannot create capture " + options.capturePath + ": " + error);
+    }
+    traceSinks_.Add(*capture_);
+  }
+  if (options.trace) {
+    hexTrace_ = std::make_unique<HexTrace>(stderr);
+    traceSinks_.Add(*hexTrace_);
+  }
+  if (!traceSinks_.empty()) kit::SetTraceSink(&traceSinks_);
+
+  if (options.simulated) {
+    bus_ = MakeVirtualCameraBus(*options.simulated);
+  } else {
+    bus_ = std::make_unique<kit::LibusbBus>();
+  }
+  kit::UseBus(bus_.get());
+
+  window_.emplace(queue_);
+  if (Failed(OpenDriverConnection(window_->handle()))) {
+    throw Failure(kExitUnavailable, "cannot open the driver connection: USB is not usable here");
+  }
+  connected_ = true;
+  if (!kit::WaitForAttachedReports(driverHandle, kAttachedReportsTimeoutMs)) {
+    throw Failure(kExitUnavailable, "USB did not report the attached cameras in time");
+  }
+  HandleNotifications();
+}
+
+void UsbSession::Shutdown() {
+  if (connected_) CloseDriverConnection();
+  connected_ = false;
+  window_.reset();
+  kit::UseBus(nullptr);
+  kit::SetTraceSink(nullptr);
+}
+
+void UsbSession::HandleNotifications() {
+  while (const auto message = queue_.TryTake()) {
+    const auto deviceNumber = static_cast<std::uint32_t>(message->wParam);
+    if (message->message == notify::WM_DEVICE_ARRIVED) {
+      cameras_.push_back(deviceNumber);
+    } else if (message->message == notify::WM_DEVICE_REMOVED) {
+      const auto it = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
+      if (it != cameras_.end()) cameras_.erase(it);
+    }
+  }
+}
+
+std::vector<kit::AccessProblem> UsbSession::AccessProblems() const {
+  return kit::AccessProblems();
+}
+
+void UsbSession::ReportCaptureHealth() const {
+  std::string error;
+  if (capture_ && !capture_->Healthy(&error)) {
+    PrintError("the capture " + capturePath_ + " is incomplete: " + error);
+  }
+}
+
+}  // namespace corvane::cli

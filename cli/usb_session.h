@@ -1,0 +1,65 @@
+#pragma once
+// Everything list and flash need around the camera link for one command:
+// the bus (virtual cameras or libusb), the trace and capture sinks, the
+// driver connection with the message queue that receives its notifications,
+// and the cameras attached, kept in step with those notifications.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/hex_trace.h"
+#include "cli/simulate_spec.h"
+#include "cli/trace_fan_out.h"
+#include "kit/bus.h"
+#include "kit/capture/pcap_capture.h"
+#include "platform/clock.h"
+#include "platform/notify.h"
+
+namespace corvane::cli {
+
+struct UsbOptions {
+  std::optional<std::vector<SimulatedCameraSpec>> simulated;  // nothing: real USB
+  bool virtualTime = false;                                   // only with simulated cameras
+  bool trace = false;
+  std::string capturePath;  // empty: no capture
+};
+
+class UsbSession {
+ public:
+  // Opens the driver connection and waits until the cameras attached now have
+  // been reported. Throws Failure when any of it cannot be done.
+  explicit UsbSession(const UsbOptions& options);
+  ~UsbSession();
+  UsbSession(const UsbSession&) = delete;
+  UsbSession& operator=(const UsbSession&) = delete;
+
+  // Applies the arrival and removal notifications posted so far.
+  void HandleNotifications();
+  // deviceNumbers in arrival order, as of the last HandleNotifications.
+  const std::vector<std::uint32_t>& Cameras() const { return cameras_; }
+  // Matching devices that were seen but could not be opened.
+  std::vector<kit::AccessProblem> AccessProblems() const;
+  // Says on stderr when the capture file could not be written completely.
+  void ReportCaptureHealth() const;
+
+ private:
+  void Open(const UsbOptions& options);
+  // Undoes Open in reverse order, however far it got.
+  void Shutdown();
+
+  std::unique_ptr<clock::VirtualClock> virtualClock_;
+  std::optional<clock::ScopedClock> scopedClock_;
+  std::unique_ptr<kit::capture::PcapCapture> capture_;
+  std::unique_ptr<HexTrace> hexTrace_;
+  TraceFanOut traceSinks_;
+  std::unique_ptr<kit::Bus> bus_;
+  notify::MessageQueue queue_;
+  std::optional<notify::ScopedWindow> window_;
+  bool connected_ = false;
+  std::vector<std::uint32_t> cameras_;
+  std::string capturePath_;
+};
+
+}  // namespace corvane::cli
