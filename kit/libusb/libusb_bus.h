@@ -30,9 +30,11 @@ namespace corvane::kit {
 
 class LibusbBus final : public Bus {
  public:
-  // usbfs refuses a transfer larger than its in-flight memory cap (16 MiB by
-  // default); a larger bulk request is carried as several transfers.
-  static constexpr std::uint32_t kLargestTransfer = 16u * 1024 * 1024;
+  // usbfs counts every transfer in flight on the machine, buffer and
+  // bookkeeping, against one cap (16 MiB by default) and refuses what would
+  // pass it; a bulk request is carried in pieces well below that, invisibly
+  // to the caller.
+  static constexpr std::uint32_t kLargestTransfer = 8u * 1024 * 1024;
   // udev grants access a moment after the device appears.
   static constexpr std::uint32_t kAccessRetryMs = 2000;
   static constexpr std::uint32_t kAccessRetryPauseMs = 100;
