@@ -17,10 +17,8 @@ void BusEventLog::EnumerationComplete() {
 }
 
 void BusEventLog::Add(Event event) {
-  {
-    std::lock_guard lock(mutex_);
-    events_.push_back(std::move(event));
-  }
+  std::lock_guard lock(mutex_);
+  events_.push_back(std::move(event));
   added_.notify_all();
 }
 
