@@ -113,6 +113,12 @@ void UpdaterDialog::CreateControls() {
       previousTabStop = widget;
     }
   }
+
+  // The message map's button handlers.
+  connect(qobject_cast<QPushButton*>(DialogItem(IDC_BROWSE)), &QPushButton::clicked, this,
+          &UpdaterDialog::OnBrowse);
+  connect(qobject_cast<QPushButton*>(DialogItem(IDC_FLASH)), &QPushButton::clicked, this,
+          &UpdaterDialog::OnFlash);
 }
 
 QWidget* UpdaterDialog::DialogItem(int id) const {

@@ -1,0 +1,86 @@
+#pragma once
+// A FlashView that records what the run showed, in order, and plays the
+// user's inputs. Hooks let a test act at a chosen stage (as the camera or
+// the file system would change under a running flash).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flash/flash_view.h"
+
+namespace corvane::testing {
+
+struct ViewEvent {
+  enum class Kind { ReadControls, Status, ClearStatus, Progress, Failure, Success };
+  Kind kind;
+  std::string text;     // status or message
+  std::string caption;  // success message only
+  int percent = 0;      // progress only
+  // What the status line showed when a message opened.
+  std::string statusWhileOpen;
+};
+
+class RecordingView : public FlashView {
+ public:
+  std::string filePath;
+  std::string deviceText;
+  std::function<void(const std::string& status)> onStatus;
+  std::function<void(int percent)> onProgress;
+
+  void ReadControls() override { Add({ViewEvent::Kind::ReadControls, {}, {}}); }
+  std::string FilePath() const override { return filePath; }
+  std::string SelectedDeviceText() const override { return deviceText; }
+  void ShowStatus(const std::string& text) override {
+    status_ = text;
+    Add({ViewEvent::Kind::Status, text, {}});
+    if (onStatus) onStatus(text);
+  }
+  void ClearStatus() override {
+    status_.clear();
+    Add({ViewEvent::Kind::ClearStatus, {}, {}});
+  }
+  void SetProgress(int percent) override {
+    Add({ViewEvent::Kind::Progress, {}, {}, percent});
+    if (onProgress) onProgress(percent);
+  }
+  void ShowFailure(const std::string& text) override {
+    Add({ViewEvent::Kind::Failure, text, {}, 0, status_});
+  }
+  void ShowSuccess(const std::string& text, const std::string& caption) override {
+    Add({ViewEvent::Kind::Success, text, caption, 0, status_});
+  }
+
+  const std::vector<ViewEvent>& events() const { return events_; }
+  std::vector<ViewEvent> Messages() const {
+    return Only(ViewEvent::Kind::Failure, ViewEvent::Kind::Success);
+  }
+  std::vector<std::string> Statuses() const {
+    std::vector<std::string> texts;
+    for (const ViewEvent& event : events_) {
+      if (event.kind == ViewEvent::Kind::Status) texts.push_back(event.text);
+    }
+    return texts;
+  }
+  std::vector<int> ProgressSteps() const {
+    std::vector<int> steps;
+    for (const ViewEvent& event : events_) {
+      if (event.kind == ViewEvent::Kind::Progress) steps.push_back(event.percent);
+    }
+    return steps;
+  }
+
+ private:
+  void Add(ViewEvent event) { events_.push_back(std::move(event)); }
+  std::vector<ViewEvent> Only(ViewEvent::Kind a, ViewEvent::Kind b) const {
+    std::vector<ViewEvent> picked;
+    for (const ViewEvent& event : events_) {
+      if (event.kind == a || event.kind == b) picked.push_back(event);
+    }
+    return picked;
+  }
+
+  std::string status_;
+  std::vector<ViewEvent> events_;
+};
+
+}  // namespace corvane::testing
