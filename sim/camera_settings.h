@@ -1,0 +1,33 @@
+#pragma once
+// What makes one virtual camera differ from another.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kit/camera_ids.h"
+
+namespace corvane::sim {
+
+inline constexpr std::size_t kCameraInfoSize = 30;
+
+struct CameraSettings {
+  std::uint32_t deviceNumber = 1;
+  std::uint16_t linkTag = 1;
+  // The CameraInfo reply: the first 30 bytes, padded with 0 bytes.
+  std::string info;
+  // Answered to every header; 0 or negative refuses every framed transfer.
+  std::int32_t stepSize = 512;
+  std::uint32_t flashCapacity = 4u << 20;
+  // Clock time from an accepted image to 100 per cent.
+  std::uint32_t programmingMs = 3000;
+  std::uint16_t productId = kCameraProductId1;
+};
+
+// An info text naming a model of the family (0, 1 or 2): "QMC", "QME" or
+// "QMA". Other values give a text with no model tag.
+std::string DefaultCameraInfo(int family);
+
+// A camera of the family with the given deviceNumber, default otherwise.
+CameraSettings SettingsForFamily(int family, std::uint32_t deviceNumber);
+
+}  // namespace corvane::sim

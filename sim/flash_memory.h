@@ -1,0 +1,52 @@
+#pragma once
+// The camera's flash and its programming. An accepted image is first erased
+// into place (state 1, the first tenth of the programming time), then written
+// from its start as the percentage rises (state 2), so a read-back during
+// programming shows only the part written so far. Before any image the state
+// is 0 at 0 per cent; a finished programming stays at state 2, 100 per cent.
+// Not thread-safe: the camera's lock covers it.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace corvane::sim {
+
+struct ProgramStatus {
+  std::uint8_t state = 0;
+  std::uint8_t percent = 0;
+};
+
+class FlashMemory {
+ public:
+  FlashMemory(std::uint32_t capacity, std::uint32_t programmingMs);
+
+  std::uint32_t capacity() const { return capacity_; }
+  void StartProgramming(std::vector<std::uint8_t> image, std::uint64_t nowMs);
+  ProgramStatus Status(std::uint64_t nowMs) const;
+  // The first `length` bytes (at most the capacity); 0xFF where erased.
+  std::vector<std::uint8_t> Read(std::uint32_t length, std::uint64_t nowMs) const;
+
+  // Faults: a state reported instead of 1 and 2; a percentage the
+  // programming never gets past; a cell that stores every byte inverted.
+  void ReportState(std::optional<std::uint8_t> state) { reportedState_ = state; }
+  void StopAt(std::optional<std::uint8_t> percent) { stopAt_ = percent; }
+  void SetDefectiveByte(std::uint32_t offset) { defective_.insert(offset); }
+
+ private:
+  std::uint64_t Elapsed(std::uint64_t nowMs) const;
+  std::uint8_t Percent(std::uint64_t nowMs) const;
+  bool Erasing(std::uint64_t nowMs) const;
+  std::uint32_t Written(std::uint64_t nowMs) const;
+
+  const std::uint32_t capacity_;
+  const std::uint32_t programmingMs_;
+  std::vector<std::uint8_t> settled_;  // content outside the image being written
+  std::vector<std::uint8_t> image_;
+  std::optional<std::uint64_t> startMs_;
+  std::optional<std::uint8_t> reportedState_;
+  std::optional<std::uint8_t> stopAt_;
+  std::set<std::uint32_t> defective_;
+};
+
+}  // namespace corvane::sim

@@ -1,0 +1,117 @@
+#include "sim/framed_link.h"
+
+#include <algorithm>
+
+namespace corvane::sim {
+namespace {
+
+using kit::PeerAnswer;
+constexpr std::uint32_t kHeaderSize = 8;
+
+std::int32_t ReadInt32(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+}
+
+PeerAnswer Ok(std::uint32_t moved) {
+  return PeerAnswer{PeerAnswer::Kind::Ok, moved};
+}
+
+}  // namespace
+
+PeerAnswer FramedLink::Out(const std::uint8_t* data, std::uint32_t size,
+                           std::optional<std::uint32_t> limit) {
+  if (limit) size = std::min(size, *limit);
+  switch (phase_) {
+    case LinkPhase::Header:
+      if (size != kHeaderSize) return limit ? Ok(size) : ProtocolError();
+      Announce(ReadInt32(data));
+      return Ok(size);
+    case LinkPhase::Data: {
+      const std::uint32_t remaining = length_ - done_;
+      if (!hostWrites_ || size > static_cast<std::uint32_t>(stepSize_) || size > remaining) {
+        return ProtocolError();
+      }
+      block_.insert(block_.end(), data, data + size);
+      done_ += size;
+      if (done_ == length_) {
+        phase_ = LinkPhase::Header;
+        blocks_.Written(std::move(block_));
+        block_.clear();
+      }
+      return Ok(size);
+    }
+    case LinkPhase::Answer:
+    case LinkPhase::Any:
+      break;
+  }
+  return ProtocolError();
+}
+
+PeerAnswer FramedLink::In(std::uint8_t* data, std::uint32_t size,
+                          std::optional<std::uint32_t> limit) {
+  switch (phase_) {
+    case LinkPhase::Answer: {
+      if (!limit && size < kHeaderSize) return ProtocolError();
+      const auto step = static_cast<std::uint32_t>(answer_);
+      const std::uint8_t answer[kHeaderSize] = {static_cast<std::uint8_t>(step),
+                                                static_cast<std::uint8_t>(step >> 8),
+                                                static_cast<std::uint8_t>(step >> 16),
+                                                static_cast<std::uint8_t>(step >> 24),
+                                                0,
+                                                0,
+                                                0,
+                                                0};
+      const std::uint32_t moved = std::min({kHeaderSize, size, limit.value_or(kHeaderSize)});
+      std::copy_n(answer, moved, data);
+      phase_ = answer_ > 0 ? LinkPhase::Data : LinkPhase::Header;
+      return Ok(moved);
+    }
+    case LinkPhase::Data: {
+      if (hostWrites_) return ProtocolError();
+      std::uint32_t moved =
+          std::min({size, static_cast<std::uint32_t>(stepSize_), length_ - done_});
+      if (limit) moved = std::min(moved, *limit);
+      std::copy_n(block_.begin() + done_, moved, data);
+      done_ += moved;
+      if (done_ == length_) Reset();
+      return Ok(moved);
+    }
+    case LinkPhase::Header:
+    case LinkPhase::Any:
+      break;
+  }
+  return ProtocolError();
+}
+
+void FramedLink::Reset() {
+  phase_ = LinkPhase::Header;
+  block_.clear();
+}
+
+void FramedLink::Announce(std::int32_t length) {
+  phase_ = LinkPhase::Answer;
+  block_.clear();
+  done_ = 0;
+  answer_ = stepSize_;
+  const std::int64_t announced = length;
+  hostWrites_ = announced < 0;
+  length_ = static_cast<std::uint32_t>(hostWrites_ ? -announced : announced);
+  if (length_ == 0) {
+    answer_ = 0;
+  } else if (hostWrites_) {
+    if (!blocks_.AcceptsWrite(length_)) answer_ = 0;
+  } else if (auto reply = blocks_.Reply(length_)) {
+    block_ = std::move(*reply);
+  } else {
+    answer_ = 0;
+  }
+}
+
+PeerAnswer FramedLink::ProtocolError() {
+  ++protocolErrors_;
+  Reset();
+  return PeerAnswer{PeerAnswer::Kind::Stall, 0};
+}
+
+}  // namespace corvane::sim
