@@ -96,13 +96,14 @@ HRESULT QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo) {
 HRESULT QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status) {
   static_assert(sizeof(ProgramStatus) == wire::kProgramStatusSize);
   if (status == nullptr) return E_INVALIDARG;
-  return ToCommandResult(SendCommand(deviceNumber, wire::CMD_GET_PROGRAM_STATUS, nullptr, status,
-                                     0, wire::kProgramStatusSize));
+  return ToCommandResult(SendCommand(deviceNumber, wire::CMD_GET_PROGRAM_STATUS, nullptr, status, 0,
+                                     wire::kProgramStatusSize));
 }
 
 HRESULT ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length) {
   if (buffer == nullptr || length == 0) return E_INVALIDARG;
-  return ToCommandResult(SendCommand(deviceNumber, wire::CMD_READ_BACK, nullptr, buffer, 0, length));
+  return ToCommandResult(
+      SendCommand(deviceNumber, wire::CMD_READ_BACK, nullptr, buffer, 0, length));
 }
 
 HRESULT DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image, std::uint32_t length) {

@@ -9,7 +9,8 @@ namespace corvane {
 bool DeviceTable::Append(const DeviceEntry& entry) {
   if (count_ == capacity_) {
     const std::int32_t grown = capacity_ == 0 ? 1 : capacity_ * 2;
-    void* storage = heap::Reallocate(storage_, sizeof(DeviceEntry) * static_cast<std::size_t>(grown));
+    void* storage =
+        heap::Reallocate(storage_, sizeof(DeviceEntry) * static_cast<std::size_t>(grown));
     if (storage == nullptr) return false;
     storage_ = static_cast<DeviceEntry*>(storage);
     capacity_ = grown;

@@ -12,8 +12,7 @@ namespace corvane {
 // framed transfer: header out, step-size answer in, data in steps. S_OK only
 // when every byte moved; E_INVALIDARG for a missing buffer or a length that
 // is not positive; E_ABORT when the camera stalled a pipe; E_FAIL otherwise.
-HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
-                    std::int32_t length);
+HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer, std::int32_t length);
 
 // Sends the vendor reset request. S_OK when the kit completed it; E_FAIL for
 // a null handle or any failure, a stall included.
