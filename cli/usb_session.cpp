@@ -40,7 +40,7 @@ void UsbSession::Open(const UsbOptions& options) {
     std::string error;
     capture_ = kit::capture::PcapCapture::Create(options.capturePath, &error);
     if (!capture_) {
-      throw Failure(kExitCantCreate, "cannot create capture " + options.capturePath + ": " + error);
+      throw Failure(kExitCantCreate, "cannot create the capture: " + error);
     }
     traceSinks_.Add(*capture_);
   }

@@ -1,0 +1,219 @@
+// flash on virtual cameras: the run's lines, the choice of camera, and the
+// exit code and stderr text of each way a run ends. What the sequence itself
+// does at each failure is the flash tests' subject; here it is what the
+// command line makes of it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli_process.h"
+#include "expect_message.h"
+#include "scratch_dir.h"
+
+namespace corvane::cli::test {
+namespace {
+
+const std::vector<std::string> kStages = {
+    "Opening file",
+    "Reading data from file",
+    "Checking data",
+    "Contacting camera",
+    "Downloading data to device",
+    "Please stand by, device is programming it's flash",
+    "Verifying flash data",
+    "Verification succeeded!",
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+bool IsPercentage(const std::string& line) {
+  return line.size() >= 2 && line.back() == '%' &&
+         line.find_first_not_of("0123456789") == line.size() - 1;
+}
+
+class Flash : public testing::Test {
+ protected:
+  ScratchDir dir_;
+  const std::string image2_ = dir_.Write("family2.bin", SealedImage(2));
+};
+
+TEST_F(Flash, ShowsStagesAndPercentagesThenTheVerdict) {
+  const CliRun run = RunCli({"--simulate=7:2", "--virtual-time", "flash", image2_});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  std::vector<std::string> stages;
+  std::vector<int> percentages;
+  const auto lines = Lines(run.out);
+  for (const std::string& line : lines) {
+    if (IsPercentage(line)) {
+      // Only while the camera programs.
+      EXPECT_EQ(stages.back(), kStages[5]);
+      percentages.push_back(std::stoi(line));
+    } else if (line != lines.back()) {
+      stages.push_back(line);
+    }
+  }
+  EXPECT_EQ(stages, kStages);
+  ASSERT_FALSE(percentages.empty());
+  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+  EXPECT_EQ(percentages.back(), 100);
+  EXPECT_EQ(lines.back(), "Process completed: Flash update succeeded");
+}
+
+TEST_F(Flash, DrawsABarOnATerminal) {
+  const CliRun run = RunCliOnTerminal({"--simulate=7:2", "--virtual-time", "flash", image2_});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("\r[####"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("########] 100%\r\n"), std::string::npos) << run.out;
+  for (const std::string& line : Lines(run.out)) EXPECT_FALSE(IsPercentage(line)) << line;
+}
+
+struct Ending {
+  const char* name;
+  std::string cameras;
+  std::vector<std::string> device;  // the --device option, if any
+  std::string image;                // a file name in the scratch directory
+  int exitCode;
+  const char* message;    // on stderr; nullptr for a verified update
+  const char* lastStage;  // the last line on stdout; nullptr for none
+};
+
+TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
+  auto wrongChecksum = SealedImage(2);
+  wrongChecksum[0] ^= 0xFF;
+  dir_.Write("wrong-checksum.bin", wrongChecksum);
+  dir_.Write("no-marker.bin", std::vector<std::uint8_t>(100, 0x11));
+  dir_.Write("empty.bin", {});
+
+  const Ending cases[] = {
+      // Which camera: --device, or the only one.
+      {"several without --device",
+       "--simulate",
+       {},
+       "family2.bin",
+       64,
+       "several cameras are attached (1, 2, 3); choose one with --device",
+       nullptr},
+      {"none attached", "--simulate=none", {}, "family2.bin", 69, "no camera is attached", nullptr},
+      {"absent device",
+       "--simulate",
+       {"--device", "9"},
+       "family2.bin",
+       68,
+       "no camera with deviceNumber 9 is attached (attached: 1, 2, 3)",
+       nullptr},
+      {"device that is no number",
+       "--simulate",
+       {"--device", "3x"},
+       "family2.bin",
+       64,
+       "--device \"3x\" is not a deviceNumber",
+       nullptr},
+      {"one of several",
+       "--simulate",
+       {"--device", "3"},
+       "family2.bin",
+       0,
+       nullptr,
+       "Verification succeeded!"},
+      {"listed as -1",
+       "--simulate=4294967295:2",
+       {"--device=-1"},
+       "family2.bin",
+       0,
+       nullptr,
+       "Verification succeeded!"},
+      // How the sequence ended.
+      {"no file", "--simulate=7:2", {}, "", 64, "No source file selected!", nullptr},
+      {"missing file",
+       "--simulate=7:2",
+       {},
+       "missing.bin",
+       66,
+       "Not able to open selected file",
+       "Opening file"},
+      {"empty file", "--simulate=7:2", {}, "empty.bin", 65, "File size error", "Opening file"},
+      {"no marker", "--simulate=7:2", {}, "no-marker.bin", 65, "Invalid file!", "Checking data"},
+      {"wrong checksum",
+       "--simulate=7:2",
+       {},
+       "wrong-checksum.bin",
+       65,
+       "Wrong checksum!",
+       "Checking data"},
+      {"camera of another family",
+       "--simulate=7:0",
+       {},
+       "family2.bin",
+       65,
+       "Binary file is incompatible with this type of camera!",
+       "Contacting camera"},
+      {"camera gone before its family query",
+       "--simulate=7:2:leave=info",
+       {},
+       "family2.bin",
+       76,
+       "Error while contacting camera!",
+       "Contacting camera"},
+      {"download refused",
+       "--simulate=7:2:refuse",
+       {},
+       "family2.bin",
+       76,
+       "Error while downlading data",
+       "Downloading data to device"},
+      {"camera gone while programming",
+       "--simulate=7:2:leave=status",
+       {},
+       "family2.bin",
+       76,
+       "Error while reading from device",
+       "Verifying flash data"},
+  };
+  for (const Ending& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = {c.cameras, "--virtual-time", "flash"};
+    arguments.insert(arguments.end(), c.device.begin(), c.device.end());
+    arguments.push_back(c.image.empty() ? "" : dir_.Path(c.image));
+    const CliRun run = RunCli(arguments);
+
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    if (c.message) {
+      ExpectOneMessage(run, c.message);
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
+    const auto lines = Lines(run.out);
+    if (!c.lastStage) {
+      EXPECT_EQ(run.out, "");
+    } else if (c.exitCode == 0) {
+      ASSERT_GE(lines.size(), 2u);
+      EXPECT_EQ(lines[lines.size() - 2], c.lastStage);
+    } else {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), c.lastStage);
+    }
+  }
+}
+
+TEST_F(Flash, ReadBackDifferenceTellsWhereAndWhat) {
+  const auto image = SealedImage(2);
+  const CliRun run = RunCli({"--simulate=7:2:flip=300", "--virtual-time", "flash", image2_});
+  EXPECT_EQ(run.exitCode, 74);
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "corvane-cli: Verification failed\n"
+                "corvane-cli: first difference at offset 300 (0x12c): expected 0x%02x, found "
+                "0x%02x\n",
+                image[300], static_cast<std::uint8_t>(~image[300]));
+  EXPECT_EQ(run.err, expected);
+}
+
+}  // namespace
+}  // namespace corvane::cli::test

@@ -1,0 +1,112 @@
+// list on virtual cameras, and the command line's own refusals.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_process.h"
+#include "expect_message.h"
+#include "scratch_dir.h"
+
+namespace corvane::cli::test {
+namespace {
+
+TEST(List, ShowsEachCameraAsTheWindowListsIt) {
+  const std::string cameras = "--simulate=7:2,4294967295:0,2147483648:1";
+  const CliRun table = RunCli({cameras, "list"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(table.err, "");
+  EXPECT_NE(table.out.find("7            2       IR-CAM QMA"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("-1           0       IR-CAM QMC"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("-2147483648  1       IR-CAM QME"), std::string::npos) << table.out;
+
+  const CliRun json = RunCli({"list", "--json", cameras});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const auto list = nlohmann::json::parse(json.out);
+  ASSERT_EQ(list.size(), 3u);
+  const struct {
+    std::int64_t deviceNumber;
+    int family;
+    const char* tag;
+  } expected[] = {{7, 2, "QMA"}, {-1, 0, "QMC"}, {-2147483648LL, 1, "QME"}};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list[i]["deviceNumber"], expected[i].deviceNumber);
+    EXPECT_EQ(list[i]["family"], expected[i].family);
+    EXPECT_EQ(list[i]["answered"], true);
+    EXPECT_NE(list[i]["cameraInfo"].get<std::string>().find(expected[i].tag), std::string::npos);
+  }
+}
+
+TEST(List, DefaultSimulationHasOneCameraOfEachFamilyAndNoneHasNone) {
+  const CliRun all = RunCli({"--simulate", "list", "--json"});
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  const auto list = nlohmann::json::parse(all.out);
+  ASSERT_EQ(list.size(), 3u);
+  for (int family = 0; family <= 2; ++family) EXPECT_EQ(list[family]["family"], family);
+
+  const CliRun none = RunCli({"--simulate=none", "list", "--json"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::array());
+  const CliRun noneText = RunCli({"--simulate=none", "list"});
+  EXPECT_EQ(noneText.out, "no camera is attached\n");
+}
+
+TEST(List, CameraThatLeavesBeforeAnsweringIsReported) {
+  const CliRun run = RunCli({"--simulate=7:2:leave=info,8:0", "list"});
+  EXPECT_EQ(run.exitCode, 76);
+  ExpectOneMessage(run, "camera 7 did not answer");
+  EXPECT_NE(run.out.find("(no answer)"), std::string::npos) << run.out;
+}
+
+struct UsageError {
+  std::vector<std::string> arguments;
+  int exitCode;
+  const char* message;
+};
+
+TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
+  ScratchDir dir;
+  const std::string capture = dir.Path("nowhere/capture.pcap");
+  const UsageError cases[] = {
+      {{"--simulate=7", "list"}, 64, "\"7\" is not deviceNumber:family"},
+      {{"--simulate=x:1", "list"}, 64, "\"x\" is not a deviceNumber"},
+      {{"--simulate=4294967296:1", "list"}, 64, "is not a deviceNumber"},
+      {{"--simulate=7:3", "list"}, 64, "family \"3\" is not 0, 1 or 2"},
+      {{"--simulate=7:1:step=abc", "list"}, 64, "\"step=abc\" is no setting"},
+      {{"--simulate=7:1:leave=never", "list"}, 64, "\"leave=never\" is no setting"},
+      {{"--simulate=7:1,,8:0", "list"}, 64, "\"\" is not deviceNumber:family"},
+      {{"--simulate=7:1,7:2", "list"}, 64, "deviceNumber 7 is given twice"},
+      {{"--virtual-time", "list"}, 64, "--virtual-time works only with --simulate"},
+      {{"list", "--bogus"}, 64, "--bogus"},
+      {{}, 64, "A subcommand is required"},
+      {{"check"}, 64, "FILE is required"},
+      {{"--simulate", "--capture", capture, "list"}, 73, "cannot create the capture"},
+  };
+  for (const UsageError& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    ExpectOneMessage(run, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(CommandLine, VersionAndHelpOnEachSubcommand) {
+  const CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "corvane-cli 1.12\n");
+
+  for (const char* subcommand : {"list", "check", "flash", "seal"}) {
+    SCOPED_TRACE(subcommand);
+    const CliRun help = RunCli({subcommand, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find(std::string("corvane-cli ") + subcommand), std::string::npos)
+        << help.out;
+  }
+  const CliRun help = RunCli({"--help"});
+  EXPECT_NE(help.out.find("74  the camera's flash does not read back as the file"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane::cli::test
