@@ -16,7 +16,7 @@ struct ViewEvent {
   std::string text;     // status or message
   std::string caption;  // success message only
   int percent = 0;      // progress only
-  // What the status line showed when a message opened.
+  // What the status line showed at the time (for a message: while it was open).
   std::string statusWhileOpen;
 };
 
@@ -27,27 +27,25 @@ class RecordingView : public FlashView {
   std::function<void(const std::string& status)> onStatus;
   std::function<void(int percent)> onProgress;
 
-  void ReadControls() override { Add({ViewEvent::Kind::ReadControls, {}, {}}); }
+  void ReadControls() override { Add(ViewEvent::Kind::ReadControls); }
   std::string FilePath() const override { return filePath; }
   std::string SelectedDeviceText() const override { return deviceText; }
   void ShowStatus(const std::string& text) override {
     status_ = text;
-    Add({ViewEvent::Kind::Status, text, {}});
+    Add(ViewEvent::Kind::Status, text);
     if (onStatus) onStatus(text);
   }
   void ClearStatus() override {
     status_.clear();
-    Add({ViewEvent::Kind::ClearStatus, {}, {}});
+    Add(ViewEvent::Kind::ClearStatus);
   }
   void SetProgress(int percent) override {
-    Add({ViewEvent::Kind::Progress, {}, {}, percent});
+    Add(ViewEvent::Kind::Progress, {}, {}, percent);
     if (onProgress) onProgress(percent);
   }
-  void ShowFailure(const std::string& text) override {
-    Add({ViewEvent::Kind::Failure, text, {}, 0, status_});
-  }
+  void ShowFailure(const std::string& text) override { Add(ViewEvent::Kind::Failure, text); }
   void ShowSuccess(const std::string& text, const std::string& caption) override {
-    Add({ViewEvent::Kind::Success, text, caption, 0, status_});
+    Add(ViewEvent::Kind::Success, text, caption);
   }
 
   const std::vector<ViewEvent>& events() const { return events_; }
@@ -70,7 +68,10 @@ class RecordingView : public FlashView {
   }
 
  private:
-  void Add(ViewEvent event) { events_.push_back(std::move(event)); }
+  void Add(ViewEvent::Kind kind, const std::string& text = {}, const std::string& caption = {},
+           int percent = 0) {
+    events_.push_back(ViewEvent{kind, text, caption, percent, status_});
+  }
   std::vector<ViewEvent> Only(ViewEvent::Kind a, ViewEvent::Kind b) const {
     std::vector<ViewEvent> picked;
     for (const ViewEvent& event : events_) {
