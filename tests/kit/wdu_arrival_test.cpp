@@ -145,7 +145,9 @@ TEST_F(WduArrival, RemovalsComeInTheOrderDevicesLeft) {
   const BusDeviceId first = Plug(NewDevice(MakeDeviceInfo(kVendor, 1, {{0}, {1}})));
   const BusDeviceId second = Plug(NewDevice(MakeDeviceInfo(kVendor, 2, {{0}, {1}})));
   ASSERT_EQ(Open(), KIT_SUCCESS);
-  std::vector<Report> arrivals = log_.WaitFor(4);
+  // Until the kit has acted on the last answer, a removal could overtake it.
+  ASSERT_TRUE(WaitForAttachedReports(driver_, 5000));
+  std::vector<Report> arrivals = log_.Reports();
   ASSERT_EQ(arrivals.size(), 4u);
   EXPECT_EQ(arrivals[0].productId, 1);
   EXPECT_EQ(arrivals[2].productId, 2);

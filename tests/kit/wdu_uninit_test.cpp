@@ -63,13 +63,14 @@ TEST_F(WduUninit, WaitsForTheRunningCallbackAndDropsPendingEvents) {
 }
 
 TEST_F(WduUninit, CalledFromInsideACallbackReturnsAndEndsReporting) {
-  std::atomic<WDU_DRIVER_HANDLE> driver{nullptr};
   std::promise<std::pair<DWORD, DWORD>> statuses;  // before and after Uninit
   log_.AnswerWith([&](const Report& r) {
+    if (r.interfaceNumber != 0) return 1;  // must not come; counted below
     std::uint8_t byte = 0;
     DWORD moved = 0;
     const DWORD before = WDU_TransferBulk(r.handle, 0x01, 0, 0, &byte, 1, &moved, 1000);
-    WDU_Uninit(driver.load());
+    // The kit wrote the handle before it let any callback run.
+    WDU_Uninit(driver_);
     const DWORD after = WDU_TransferBulk(r.handle, 0x01, 0, 0, &byte, 1, &moved, 1000);
     statuses.set_value({before, after});
     return 1;
@@ -77,7 +78,6 @@ TEST_F(WduUninit, CalledFromInsideACallbackReturnsAndEndsReporting) {
   const BusDeviceId device =
       Plug(NewDevice(MakeDeviceInfo(kVendor, kProduct, {{0, 0xFF, 0, 0, {0x01}}, {1}})));
   ASSERT_EQ(Open(), KIT_SUCCESS);
-  driver = driver_;
   auto result = statuses.get_future();
   ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(result.get(), std::make_pair(KIT_SUCCESS, KIT_DEVICE_GONE));
