@@ -27,9 +27,11 @@ class CameraRig {
   CameraRig(const CameraRig&) = delete;
   CameraRig& operator=(const CameraRig&) = delete;
 
-  std::shared_ptr<sim::VirtualCamera> Plug(const sim::CameraSettings& settings) {
+  std::shared_ptr<sim::VirtualCamera> Plug(const sim::CameraSettings& settings,
+                                           kit::BusDeviceId* device = nullptr) {
     auto camera = std::make_shared<sim::VirtualCamera>(settings);
-    bus.Plug(camera);
+    const kit::BusDeviceId plugged = bus.Plug(camera);
+    if (device != nullptr) *device = plugged;
     return camera;
   }
   // Waits until the cameras plugged before the connection opened are

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include "dialog_fixture.h"
 #include "modal_watcher.h"
+#include "sim/virtual_camera.h"
 
 namespace corvane::testing {
 namespace {
@@ -127,6 +129,29 @@ TEST_F(BrowseTest, BrowseReadsTheControlsFirstAndKeepsTheStatus) {
   }
   EXPECT_EQ(dialog.m_status, "typed by nobody");
   EXPECT_EQ(StatusLine(dialog)->text(), "typed by nobody");
+}
+
+TEST_F(BrowseTest, NotificationsAreHandledWhileTheFileDialogIsOpen) {
+  UpdaterDialog dialog;
+  dialog.show();
+  QElapsedTimer open;
+  open.start();
+  bool plugged = false;
+  {
+    ModalWatcher watcher([&](QWidget& modal) {
+      auto* fileDialog = qobject_cast<QFileDialog*>(&modal);
+      if (fileDialog == nullptr) return true;
+      if (!plugged) {
+        bus_.Plug(std::make_shared<sim::VirtualCamera>(sim::SettingsForFamily(1, 88)));
+        plugged = true;
+      }
+      if (Entries(dialog).isEmpty() && open.elapsed() < 10'000) return false;
+      fileDialog->reject();
+      return true;
+    });
+    dialog.OnBrowse();
+  }
+  EXPECT_EQ(Entries(dialog), QStringList({"88"})) << "listed behind the file dialog";
 }
 
 }  // namespace

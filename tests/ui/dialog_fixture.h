@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/simulated_bus.h"
 #include "link/registry.h"
+#include "qt_printers.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_dialog.h"
 
