@@ -63,5 +63,15 @@ TEST_F(WduInit, UninitOfUnknownOrClosedDriverIsHarmless) {
   EXPECT_FALSE(WaitForAttachedReports(first, 0));
 }
 
+TEST_F(WduInit, AccessProblemsComeFromTheBusInUse) {
+  bus_.AddAccessProblem(AccessProblem{kVendor, kProduct, "bus 1 device 4", KIT_NO_PERMISSION});
+  std::vector<AccessProblem> problems = AccessProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].location, "bus 1 device 4");
+  EXPECT_EQ(problems[0].status, KIT_NO_PERMISSION);
+  UseBus(nullptr);
+  EXPECT_TRUE(AccessProblems().empty());
+}
+
 }  // namespace
 }  // namespace corvane::kit::test
