@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/program_name.h"
+#include "cli/same_file.h"
 #include "cli/simulate_spec.h"
 #include "cli/usb_session.h"
 
@@ -79,7 +80,7 @@ int RunCommandLine(int argc, char** argv) {
                ProgramName()};
   app.set_version_flag("--version", ProgramName() + " " CORVANE_VERSION);
   app.footer(kExitCodesText);
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
   app.fallthrough();
   AddGlobalOptions(app, options);
 
@@ -120,10 +121,18 @@ int RunCommandLine(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (app.get_subcommands().empty()) {
+    PrintError("a subcommand is needed: list, check, flash or seal (see --help)");
+    return kExitUsage;
+  }
+
   try {
     const UsbOptions usb = MakeUsbOptions(options);
     if (*check) return RunCheck(options.file, options.json);
     if (*seal) return RunSeal(options.family, options.file, options.out);
+    if (*flash && SameFile(options.capture, options.file)) {
+      throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
+    }
     UsbSession session(usb);
     if (*list) return RunList(session, options.json);
     const auto device = flash->count("--device") ? std::optional(options.device) : std::nullopt;

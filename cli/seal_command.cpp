@@ -1,26 +1,14 @@
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/image_file.h"
 #include "cli/replace_file.h"
+#include "cli/same_file.h"
 #include "image/image_builder.h"
 #include "image/image_checks.h"
 
 namespace corvane::cli {
-namespace {
-
-// Also true for two names of one file (a hard or symbolic link).
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
-
 int RunSeal(std::int32_t family, const std::string& in, const std::string& out) {
   std::vector<std::uint8_t> image = LoadImageFile(in);
   if (SameFile(in, out)) {

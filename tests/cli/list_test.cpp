@@ -67,6 +67,8 @@ struct UsageError {
 TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
   ScratchDir dir;
   const std::string capture = dir.Path("nowhere/capture.pcap");
+  const auto image = SealedImage(2);
+  const std::string imagePath = dir.Write("image.bin", image);
   const UsageError cases[] = {
       {{"--simulate=7", "list"}, 64, "\"7\" is not deviceNumber:family"},
       {{"--simulate=x:1", "list"}, 64, "\"x\" is not a deviceNumber"},
@@ -78,9 +80,13 @@ TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
       {{"--simulate=7:1,7:2", "list"}, 64, "deviceNumber 7 is given twice"},
       {{"--virtual-time", "list"}, 64, "--virtual-time works only with --simulate"},
       {{"list", "--bogus"}, 64, "--bogus"},
-      {{}, 64, "A subcommand is required"},
+      {{}, 64, "a subcommand is needed"},
+      {{"bogus"}, 64, "bogus"},
       {{"check"}, 64, "FILE is required"},
       {{"--simulate", "--capture", capture, "list"}, 73, "cannot create the capture"},
+      {{"--simulate=7:2", "--capture", imagePath, "flash", imagePath},
+       64,
+       "would overwrite the image"},
   };
   for (const UsageError& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -89,6 +95,7 @@ TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
     ExpectOneMessage(run, c.message);
     EXPECT_EQ(run.out, "");
   }
+  EXPECT_EQ(dir.Read("image.bin"), image);
 }
 
 TEST(CommandLine, VersionAndHelpOnEachSubcommand) {
