@@ -29,11 +29,6 @@ void CallbackLog::AnswerWith(std::function<BOOL(const Report&)> answer) {
   answer_ = std::move(answer);
 }
 
-void CallbackLog::OnDetach(std::function<void(const Report&)> action) {
-  std::lock_guard lock(mutex_);
-  onDetach_ = std::move(action);
-}
-
 BOOL CallbackLog::Attach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void* self) {
   auto* log = static_cast<CallbackLog*>(self);
   Report report{Report::Kind::Attach, device};
@@ -58,12 +53,6 @@ void CallbackLog::Detach(WDU_DEVICE_HANDLE device, void* self) {
   auto* log = static_cast<CallbackLog*>(self);
   Report report{Report::Kind::Detach, device};
   report.thread = std::this_thread::get_id();
-  std::function<void(const Report&)> action;
-  {
-    std::lock_guard lock(log->mutex_);
-    action = log->onDetach_;
-  }
-  if (action) action(report);
   log->Add(report);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Records what the kit reports through its callbacks, and lets a test decide
-// the arrival callback's answer and block inside a callback.
+// the arrival callback's answer (and act inside that callback).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -29,7 +29,6 @@ class CallbackLog {
   // Decides the arrival callback's answer (default TRUE); runs on the kit's
   // thread inside the callback, so it may also block or call the kit.
   void AnswerWith(std::function<BOOL(const Report&)> answer);
-  void OnDetach(std::function<void(const Report&)> action);
 
   // Waits up to five seconds for at least `count` reports; returns all.
   std::vector<Report> WaitFor(std::size_t count);
@@ -44,7 +43,6 @@ class CallbackLog {
   std::condition_variable added_;
   std::vector<Report> reports_;
   std::function<BOOL(const Report&)> answer_;
-  std::function<void(const Report&)> onDetach_;
 };
 
 std::vector<Report> OfKind(const std::vector<Report>& reports, Report::Kind kind);

@@ -67,17 +67,14 @@ PeerAnswer TestDevice::Control(const SetupPacket& setup, std::uint8_t* data) {
 }
 
 PeerAnswer TestDevice::Finish(std::uint32_t moved) {
-  std::function<void()> hook;
   std::function<void()> unplug;
   PeerAnswer::Kind kind;
   {
     std::lock_guard lock(mutex_);
-    hook = hook_;
     if (unplugNext_) unplug = unplug_;
     unplugNext_ = false;
     kind = kind_;
   }
-  if (hook) hook();
   if (unplug) unplug();
   return PeerAnswer{kind, moved};
 }
@@ -105,11 +102,6 @@ void TestDevice::SetControlReply(std::vector<std::uint8_t> bytes) {
 void TestDevice::UnplugDuringNextTransfer() {
   std::lock_guard lock(mutex_);
   unplugNext_ = true;
-}
-
-void TestDevice::OnTransfer(std::function<void()> hook) {
-  std::lock_guard lock(mutex_);
-  hook_ = std::move(hook);
 }
 
 void TestDevice::PullOut() {

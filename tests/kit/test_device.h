@@ -40,8 +40,6 @@ class TestDevice : public DevicePeer {
   void SetControlReply(std::vector<std::uint8_t> bytes);
   // The next transfer pulls the device out before it answers.
   void UnplugDuringNextTransfer();
-  // Runs during every transfer, outside the device's lock.
-  void OnTransfer(std::function<void()> hook);
   void PullOut();
 
   std::vector<std::uint8_t> Written() const;
@@ -58,7 +56,6 @@ class TestDevice : public DevicePeer {
   std::vector<std::uint8_t> written_;
   std::vector<SetupPacket> setups_;
   bool unplugNext_ = false;
-  std::function<void()> hook_;
   std::function<void()> unplug_;
 };
 
