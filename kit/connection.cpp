@@ -15,11 +15,6 @@ Connection::Connection(Bus& bus, std::vector<WDU_MATCH_TABLE> matches,
                        const WDU_EVENT_TABLE& events, DWORD options)
     : bus_(bus), matches_(std::move(matches)), events_(events), options_(options) {}
 
-Connection::~Connection() {
-  // Close joins or detaches; this covers a Start whose bus refused.
-  if (thread_.joinable()) thread_.join();
-}
-
 DWORD Connection::Start() {
   try {
     thread_ = std::thread([self = shared_from_this()] { self->Run(); });

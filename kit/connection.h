@@ -26,7 +26,6 @@ class Connection : public BusEvents, public std::enable_shared_from_this<Connect
  public:
   Connection(Bus& bus, std::vector<WDU_MATCH_TABLE> matches, const WDU_EVENT_TABLE& events,
              DWORD options);
-  ~Connection() override;
 
   // Starts the callback thread, held back until Deliver, and the bus.
   DWORD Start();

@@ -134,10 +134,18 @@ struct WDU_EVENT_TABLE {
 // removal to pfDeviceDetach, on a thread of the kit's own, in the order they
 // happened. With WD_ACKNOWLEDGE an arrival callback's TRUE takes the
 // interface, FALSE declines it (no removal is reported for a declined one).
+// An interface is claimed on the bus when it is first used (the arrival
+// callback may already transfer on it) or taken; one that cannot be claimed
+// when taken is reported removed at once. No callback runs before WDU_Init
+// has written `*driver`.
 DWORD WDU_Init(WDU_DRIVER_HANDLE* driver, const WDU_MATCH_TABLE* matchTables,
                DWORD numMatchTables, const WDU_EVENT_TABLE* eventTable, DWORD options);
 // Closes the connection. Returns only when no callback runs any more; a
 // removal for every taken interface may be reported while it runs.
+// This kit reports none: events not yet delivered are dropped, every handle
+// ends and claimed interfaces are released. Called from within a callback it
+// cannot wait for that callback; it returns at once and nothing more is
+// delivered.
 void WDU_Uninit(WDU_DRIVER_HANDLE driver);
 
 DWORD WDU_GetDeviceInfo(WDU_DEVICE_HANDLE device, WDU_DEVICE** description);

@@ -10,11 +10,15 @@ namespace corvane::sim {
 
 inline constexpr std::size_t kCameraInfoSize = 30;
 
+// An info text naming a model of the family (0, 1 or 2): "QMC", "QME" or
+// "QMA". Other values give a text with no model tag.
+std::string DefaultCameraInfo(int family);
+
 struct CameraSettings {
   std::uint32_t deviceNumber = 1;
   std::uint16_t linkTag = 1;
   // The CameraInfo reply: the first 30 bytes, padded with 0 bytes.
-  std::string info;
+  std::string info = DefaultCameraInfo(2);
   // Answered to every header; 0 or negative refuses every framed transfer.
   std::int32_t stepSize = 512;
   std::uint32_t flashCapacity = 4u << 20;
@@ -22,10 +26,6 @@ struct CameraSettings {
   std::uint32_t programmingMs = 3000;
   std::uint16_t productId = kCameraProductId1;
 };
-
-// An info text naming a model of the family (0, 1 or 2): "QMC", "QME" or
-// "QMA". Other values give a text with no model tag.
-std::string DefaultCameraInfo(int family);
 
 // A camera of the family with the given deviceNumber, default otherwise.
 CameraSettings SettingsForFamily(int family, std::uint32_t deviceNumber);

@@ -36,10 +36,9 @@ PeerAnswer VirtualCamera::BulkOut(std::uint8_t endpoint, const std::uint8_t* dat
   PeerAnswer answer;
   {
     std::lock_guard lock(mutex_);
+    if (endpoint != kLinkOutEndpoint) return PeerAnswer{PeerAnswer::Kind::Stall, 0};
     const std::optional<TransferFault> fault = Strike(LinkDirection::Out);
-    if (endpoint != kLinkOutEndpoint) {
-      answer = PeerAnswer{PeerAnswer::Kind::Stall, 0};
-    } else if (fault && fault->kind != TransferFault::Kind::Short) {
+    if (fault && fault->kind != TransferFault::Kind::Short) {
       answer = Suffer(*fault, &unplug);
     } else {
       std::optional<std::uint32_t> limit;
