@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "sim/camera_descriptors.h"
 #include "tests/sim/camera_wire.h"
@@ -69,6 +70,8 @@ TEST_F(CameraFraming, RefusesWhatItCannotTake) {
   EXPECT_EQ(Announce(0), 0) << "an empty block";
   EXPECT_EQ(Announce(6), 0) << "a read with no reply waiting";
   EXPECT_EQ(Announce(-static_cast<std::int32_t>(1024 + 9 + 1)), 0) << "more than the flash holds";
+  EXPECT_EQ(Announce(std::numeric_limits<std::int32_t>::min()), 0) << "the longest write";
+  EXPECT_EQ(Announce(std::numeric_limits<std::int32_t>::max()), 0) << "the longest read";
   EXPECT_EQ(Announce(-(1024 + 9)), 4) << "an image filling the flash fits";
   EXPECT_EQ(Reset(), KIT_SUCCESS);
   // After a refusal the camera waits for the next header.
