@@ -7,6 +7,7 @@
 #include "kit/camera_ids.h"
 #include "kit/libusb/device_description.h"
 #include "kit/libusb/status.h"
+#include "kit/libusb/transfer.h"
 #include "platform/clock.h"
 
 namespace corvane::kit {
@@ -63,6 +64,7 @@ DWORD LibusbBus::Start(BusEvents& events) {
   }
   events_ = &events;
   stopping_ = false;
+  eventsEnding_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     problems_.clear();
@@ -102,26 +104,27 @@ DWORD LibusbBus::Start(BusEvents& events) {
 void LibusbBus::Stop() {
   if (context_ == nullptr) return;
   stopping_ = true;
-  // Deregistering wakes the event handling; the interruption covers a bus
-  // without hotplug.
   if (hotplugRegistered_) libusb_hotplug_deregister_callback(context_, hotplug_);
   hotplugRegistered_ = false;
-  libusb_interrupt_event_handler(context_);
-  if (eventThread_.joinable()) eventThread_.join();
   changes_.Close();
-  if (worker_.joinable()) worker_.join();
+  if (worker_.joinable()) worker_.join();  // no event call from here on
 
-  for (const DeviceChange& change : changes_.Reset()) {
-    if (change.device != nullptr) libusb_unref_device(change.device);
-  }
   for (const auto& [device, id] : present_) libusb_unref_device(device);
   present_.clear();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     opened_.clear();
   }
-  // A transfer still running on another thread closes its handle when it ends.
+  // A transfer still running on another thread ends through the event
+  // thread, by its time-out at the latest, and then closes its handle.
   openHandles_.WaitForNone();
+  eventsEnding_ = true;
+  libusb_interrupt_event_handler(context_);
+  if (eventThread_.joinable()) eventThread_.join();
+
+  for (const DeviceChange& change : changes_.Reset()) {
+    if (change.device != nullptr) libusb_unref_device(change.device);
+  }
   libusb_exit(context_);
   context_ = nullptr;
   events_ = nullptr;
@@ -150,7 +153,7 @@ void LibusbBus::QueuePresentDevices() {
 }
 
 void LibusbBus::RunEvents() {
-  while (!stopping_) libusb_handle_events_completed(context_, nullptr);
+  while (!eventsEnding_) libusb_handle_events_completed(context_, nullptr);
 }
 
 void LibusbBus::RunWorker() {
@@ -267,8 +270,8 @@ DWORD LibusbBus::Bulk(BusDeviceId device, std::uint8_t endpoint, std::uint8_t* d
         break;
       }
       int pieceMoved = 0;
-      const int result = libusb_bulk_transfer(opened->handle(), endpoint, data + total,
-                                              static_cast<int>(piece), &pieceMoved, pieceTimeoutMs);
+      const int result = BulkTransfer(opened->handle(), endpoint, data + total,
+                                      static_cast<int>(piece), &pieceMoved, pieceTimeoutMs);
       total += static_cast<std::uint32_t>(pieceMoved);
       if (result != LIBUSB_SUCCESS) {
         status = KitStatusFromLibusb(result);
@@ -289,9 +292,8 @@ DWORD LibusbBus::Control(BusDeviceId device, const SetupPacket& setup, std::uint
   if (moved != nullptr) *moved = 0;
   const std::shared_ptr<OpenedDevice> opened = Find(device);
   if (opened == nullptr) return KIT_DEVICE_GONE;
-  const int result =
-      libusb_control_transfer(opened->handle(), setup.bmRequestType, setup.bRequest, setup.wValue,
-                              setup.wIndex, data, setup.wLength, timeoutMs);
+  if (data == nullptr && setup.wLength != 0) return KIT_INVALID_ARGUMENT;
+  const int result = ControlTransfer(opened->handle(), setup, data, timeoutMs);
   if (result < 0) return KitStatusFromLibusb(result);
   if (moved != nullptr) *moved = static_cast<std::uint32_t>(result);
   return KIT_SUCCESS;

@@ -9,9 +9,11 @@
 //
 // Threads: a libusb event thread of the bus's runs libusb's event handling,
 // where the hotplug callback only takes a reference to the device and
-// queues it. A worker thread of the bus's opens the queued devices, reads
-// their descriptors and makes every BusEvents call, so no event call ever
-// runs inside libusb's event handling (where synchronous transfers fail).
+// queues it, and where every transfer completes. A worker thread of the
+// bus's opens the queued devices, reads their descriptors and makes every
+// BusEvents call, so no event call ever runs inside libusb's event handling
+// (where synchronous transfers fail). Transfers run on the caller's thread
+// and wait for their completion.
 #include <libusb.h>
 
 #include <atomic>
@@ -70,7 +72,8 @@ class LibusbBus final : public Bus {
   BusEvents* events_ = nullptr;
   bool hotplugRegistered_ = false;
   libusb_hotplug_callback_handle hotplug_{};
-  std::atomic<bool> stopping_{false};
+  std::atomic<bool> stopping_{false};      // the worker ends
+  std::atomic<bool> eventsEnding_{false};  // the event thread ends, after the last transfer
   std::thread eventThread_;
   std::thread worker_;
   DeviceChangeQueue changes_;

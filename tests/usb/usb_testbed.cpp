@@ -37,8 +37,10 @@ UsbTestbed::~UsbTestbed() {
     plugged->peer->SetUnplugHandler({});
     umockdev_testbed_detach_ioctl(testbed_, plugged->address.DevNode().c_str(), nullptr);
   }
-  devices_.clear();
+  // umockdev's thread may still report a client that went away; it ends
+  // with the testbed, and only then do the emulations go.
   g_object_unref(testbed_);
+  devices_.clear();
 }
 
 UsbTestbed::DeviceNumber UsbTestbed::Plug(std::shared_ptr<kit::DevicePeer> peer) {

@@ -65,6 +65,7 @@ UsbdevfsDevice::UsbdevfsDevice(std::shared_ptr<kit::DevicePeer> peer, kit::Devic
 
 UsbdevfsDevice::~UsbdevfsDevice() {
   g_signal_handlers_disconnect_by_data(handler_, this);
+  std::lock_guard lock(mutex_);
   for (auto& [client, state] : clients_) {
     for (Urb& urb : state.unanswered) Free(urb);
     for (Urb& urb : state.completed) Free(urb);
