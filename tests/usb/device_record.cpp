@@ -26,6 +26,13 @@ std::string Padded(int value, int width) {
   return text;
 }
 
+// As the kernel prints some attributes: right-aligned, e.g. " 0".
+std::string Spaced(int value, int width) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%*d", width, value);
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> DescriptorBytes(const kit::DeviceInfo& info) {
@@ -108,7 +115,7 @@ std::vector<std::string> DeviceRecords(const kit::DeviceInfo& info, const Device
                       "E: DEVTYPE=usb_interface\n"
                       "A: bInterfaceNumber=" +
                       Padded(interface.number, 2) + "\\n\n" +
-                      "A: bAlternateSetting=" + std::to_string(active) + "\\n\n");
+                      "A: bAlternateSetting=" + Spaced(active, 2) + "\\n\n");
   }
   return records;
 }

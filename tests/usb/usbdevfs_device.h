@@ -38,7 +38,6 @@ class UsbdevfsDevice {
   UsbdevfsDevice& operator=(const UsbdevfsDevice&) = delete;
 
   UMockdevIoctlBase* handler() const { return handler_; }
-  kit::DevicePeer& peer() const { return *peer_; }
 
   // What the kernel does when the device is unplugged. May be called from
   // within a peer call.
