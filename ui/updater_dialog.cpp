@@ -19,6 +19,7 @@
 #include "link/registry.h"
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"
+#include "ui/thread_handoff.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_units.h"
 #include "ui/updater_icon.h"
@@ -206,10 +207,13 @@ void UpdaterDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void UpdaterDialog::Enqueue(const notify::Message& message) {
-  QCoreApplication::postEvent(this, new DeviceNotificationEvent(message));
+  auto* event = new DeviceNotificationEvent(message);
+  HandOverToOtherThread(event);
+  QCoreApplication::postEvent(this, event);
 }
 
 bool UpdaterDialog::event(QEvent* event) {
+  TakeOverFromOtherThread(event);
   if (event->type() == DeviceNotificationEvent::EventType()) {
     const notify::Message& message = static_cast<DeviceNotificationEvent*>(event)->message();
     if (message.message == notify::WM_DEVICE_ARRIVED) {
