@@ -9,8 +9,12 @@ namespace corvane {
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
-inline void HandOverToOtherThread(void* object) { __tsan_release(object); }
-inline void TakeOverFromOtherThread(void* object) { __tsan_acquire(object); }
+inline void HandOverToOtherThread(void* object) {
+  __tsan_release(object);
+}
+inline void TakeOverFromOtherThread(void* object) {
+  __tsan_acquire(object);
+}
 #else
 inline void HandOverToOtherThread(void*) {}
 inline void TakeOverFromOtherThread(void*) {}
