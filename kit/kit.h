@@ -19,8 +19,8 @@ struct TraceRecord {
   enum class Kind { GetDeviceInfo, PutDeviceInfo, Bulk, Control };
   Kind kind;
   WDU_DEVICE_HANDLE device = nullptr;
-  std::uint8_t endpoint = 0;  // bulk: endpoint address; control: 0
-  bool in = false;            // direction of the data: camera to host
+  std::uint8_t endpoint = 0;        // bulk: endpoint address; control: 0
+  bool in = false;                  // direction of the data: camera to host
   std::vector<std::uint8_t> setup;  // control: the 8 setup bytes
   std::uint32_t requested = 0;      // bytes asked for
   std::vector<std::uint8_t> bytes;  // bytes moved (written, or read)

@@ -14,9 +14,9 @@ using WDU_DEVICE_HANDLE = void*;
 
 // Kit statuses. Each failure has its own value.
 inline constexpr DWORD KIT_SUCCESS = 0;
-inline constexpr DWORD KIT_STALLED = 0xC0000004;          // the endpoint answered with a stall
-inline constexpr DWORD KIT_TIMEOUT = 0xC0000010;          // the time-out expired
-inline constexpr DWORD KIT_DEVICE_GONE = 0xC0000011;      // the device left, or an unknown handle
+inline constexpr DWORD KIT_STALLED = 0xC0000004;           // the endpoint answered with a stall
+inline constexpr DWORD KIT_TIMEOUT = 0xC0000010;           // the time-out expired
+inline constexpr DWORD KIT_DEVICE_GONE = 0xC0000011;       // the device left, or an unknown handle
 inline constexpr DWORD KIT_INVALID_ARGUMENT = 0xC0000012;  // a missing or unusable argument
 inline constexpr DWORD KIT_NO_PERMISSION = 0xC0000013;     // the device may not be opened
 inline constexpr DWORD KIT_BUSY = 0xC0000014;              // already open, or resource in use
@@ -138,8 +138,8 @@ struct WDU_EVENT_TABLE {
 // callback may already transfer on it) or taken; one that cannot be claimed
 // when taken is reported removed at once. No callback runs before WDU_Init
 // has written `*driver`.
-DWORD WDU_Init(WDU_DRIVER_HANDLE* driver, const WDU_MATCH_TABLE* matchTables,
-               DWORD numMatchTables, const WDU_EVENT_TABLE* eventTable, DWORD options);
+DWORD WDU_Init(WDU_DRIVER_HANDLE* driver, const WDU_MATCH_TABLE* matchTables, DWORD numMatchTables,
+               const WDU_EVENT_TABLE* eventTable, DWORD options);
 // Closes the connection. Returns only when no callback runs any more; a
 // removal for every taken interface may be reported while it runs.
 // This kit reports none: events not yet delivered are dropped, every handle

@@ -22,7 +22,9 @@ std::atomic<Clock*> current{&realClock};
 
 }  // namespace
 
-Clock& Current() { return *current.load(); }
+Clock& Current() {
+  return *current.load();
+}
 
 void VirtualClock::Sleep(std::uint32_t ms) {
   {
@@ -43,6 +45,8 @@ void VirtualClock::ClearSleeps() {
 }
 
 ScopedClock::ScopedClock(Clock& clock) : previous_(current.exchange(&clock)) {}
-ScopedClock::~ScopedClock() { current.store(previous_); }
+ScopedClock::~ScopedClock() {
+  current.store(previous_);
+}
 
 }  // namespace corvane::clock

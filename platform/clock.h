@@ -17,8 +17,12 @@ class Clock {
 
 // The clock in use; the real one unless a test installed another.
 Clock& Current();
-inline std::uint64_t NowMs() { return Current().NowMs(); }
-inline void Sleep(std::uint32_t ms) { Current().Sleep(ms); }
+inline std::uint64_t NowMs() {
+  return Current().NowMs();
+}
+inline void Sleep(std::uint32_t ms) {
+  Current().Sleep(ms);
+}
 
 // Time advances only by Sleep and Advance; every Sleep is recorded with the
 // thread-independent order in which it was taken.

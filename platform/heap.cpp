@@ -7,7 +7,7 @@ namespace corvane::heap {
 namespace {
 
 std::atomic<long> calls{0};
-std::atomic<long> failFrom{-1};  // first failing call number, -1 for none
+std::atomic<long> failFrom{-1};   // first failing call number, -1 for none
 std::atomic<long> failUntil{-1};  // one past the last failing call number
 
 bool NextCallFails() {
@@ -17,13 +17,17 @@ bool NextCallFails() {
 
 }  // namespace
 
-void* Allocate(std::size_t size) { return NextCallFails() ? nullptr : std::malloc(size); }
+void* Allocate(std::size_t size) {
+  return NextCallFails() ? nullptr : std::malloc(size);
+}
 
 void* Reallocate(void* block, std::size_t size) {
   return NextCallFails() ? nullptr : std::realloc(block, size);
 }
 
-void Free(void* block) { std::free(block); }
+void Free(void* block) {
+  std::free(block);
+}
 
 void FailAllocations(int skip, int count) {
   const long first = calls.load() + skip;
@@ -37,6 +41,8 @@ void ClearFailures() {
   failUntil.store(-1);
 }
 
-long AllocationCalls() { return calls.load(); }
+long AllocationCalls() {
+  return calls.load();
+}
 
 }  // namespace corvane::heap

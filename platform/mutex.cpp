@@ -15,7 +15,9 @@ Mutex::Mutex() {
   pthread_mutexattr_destroy(&attributes);
 }
 
-Mutex::~Mutex() { pthread_mutex_destroy(&mutex_); }
+Mutex::~Mutex() {
+  pthread_mutex_destroy(&mutex_);
+}
 
 bool Mutex::Lock() {
   const int rc = pthread_mutex_lock(&mutex_);
@@ -29,6 +31,8 @@ bool Mutex::Lock() {
   return false;
 }
 
-void Mutex::Unlock() { pthread_mutex_unlock(&mutex_); }
+void Mutex::Unlock() {
+  pthread_mutex_unlock(&mutex_);
+}
 
 }  // namespace corvane

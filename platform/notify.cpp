@@ -49,7 +49,9 @@ void MessageQueue::Enqueue(const Message& message) {
   arrived_.notify_all();
 }
 
-std::optional<Message> MessageQueue::TryTake() { return Take(0); }
+std::optional<Message> MessageQueue::TryTake() {
+  return Take(0);
+}
 
 std::optional<Message> MessageQueue::Take(int timeoutMs) {
   std::unique_lock lock(mutex_);

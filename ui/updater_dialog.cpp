@@ -19,9 +19,9 @@
 #include "link/registry.h"
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"
-#include "ui/thread_handoff.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_units.h"
+#include "ui/thread_handoff.h"
 #include "ui/updater_icon.h"
 
 namespace corvane {
