@@ -8,7 +8,7 @@
 #include "cli/failure.h"
 #include "cli/program_name.h"
 #include "cli/same_file.h"
-#include "cli/simulate_spec.h"
+#include "cli/simulate_option.h"
 #include "cli/usb_session.h"
 
 namespace corvane::cli {

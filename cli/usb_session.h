@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/hex_trace.h"
-#include "cli/simulate_spec.h"
+#include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
 #include "kit/bus.h"
 #include "kit/capture/pcap_capture.h"
@@ -20,8 +20,8 @@
 namespace corvane::cli {
 
 struct UsbOptions {
-  std::optional<std::vector<SimulatedCameraSpec>> simulated;  // nothing: real USB
-  bool virtualTime = false;                                   // only with simulated cameras
+  std::optional<std::vector<SimulatedCameraSetup>> simulated;  // nothing: real USB
+  bool virtualTime = false;                                    // only with simulated cameras
   bool trace = false;
   std::string capturePath;  // empty: no capture
 };

@@ -7,16 +7,16 @@
 namespace corvane::cli {
 namespace {
 
-std::shared_ptr<sim::VirtualCamera> MakeCamera(const SimulatedCameraSpec& spec) {
-  sim::CameraSettings settings = sim::SettingsForFamily(spec.family, spec.deviceNumber);
-  if (spec.stepSize) settings.stepSize = *spec.stepSize;
-  if (spec.programmingMs) settings.programmingMs = *spec.programmingMs;
-  if (spec.linkTag) settings.linkTag = *spec.linkTag;
+std::shared_ptr<sim::VirtualCamera> MakeCamera(const SimulatedCameraSetup& setup) {
+  sim::CameraSettings settings = sim::SettingsForFamily(setup.family, setup.deviceNumber);
+  if (setup.stepSize) settings.stepSize = *setup.stepSize;
+  if (setup.programmingMs) settings.programmingMs = *setup.programmingMs;
+  if (setup.linkTag) settings.linkTag = *setup.linkTag;
   auto camera = std::make_shared<sim::VirtualCamera>(settings);
 
-  if (spec.defectiveByte) camera->SetDefectiveFlashByte(*spec.defectiveByte);
-  if (spec.refuseDownload) camera->SetBeginDownloadReply(sim::kDownloadTooLarge);
-  switch (spec.leaveAt) {
+  if (setup.defectiveByte) camera->SetDefectiveFlashByte(*setup.defectiveByte);
+  if (setup.refuseDownload) camera->SetBeginDownloadReply(sim::kDownloadTooLarge);
+  switch (setup.leaveAt) {
     case LeaveAt::Never:
       break;
     case LeaveAt::Info:
@@ -37,9 +37,9 @@ std::shared_ptr<sim::VirtualCamera> MakeCamera(const SimulatedCameraSpec& spec) 
 
 }  // namespace
 
-std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSpec>& cameras) {
+std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSetup>& cameras) {
   auto bus = std::make_unique<kit::SimulatedBus>();
-  for (const SimulatedCameraSpec& spec : cameras) bus->Plug(MakeCamera(spec));
+  for (const SimulatedCameraSetup& setup : cameras) bus->Plug(MakeCamera(setup));
   return bus;
 }
 

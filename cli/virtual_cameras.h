@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "cli/simulate_spec.h"
+#include "cli/simulate_option.h"
 #include "kit/bus.h"
 
 namespace corvane::cli {
 
-std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSpec>& cameras);
+std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSetup>& cameras);
 
 }  // namespace corvane::cli

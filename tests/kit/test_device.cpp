@@ -5,27 +5,27 @@
 namespace corvane::kit::test {
 
 DeviceInfo MakeDeviceInfo(std::uint16_t vendor, std::uint16_t product,
-                          std::vector<InterfaceSpec> interfaces, std::uint8_t deviceClass) {
+                          std::vector<InterfaceLayout> interfaces, std::uint8_t deviceClass) {
   DeviceInfo info;
   info.device = WDU_DEVICE_DESCRIPTOR{18,     1,       0x0200, deviceClass, 0, 0, 64,
                                       vendor, product, 0x0100, 0,           0, 0, 1};
   info.configuration = WDU_CONFIGURATION_DESCRIPTOR{
       9, 2, 0, static_cast<std::uint8_t>(interfaces.size()), 1, 0, 0x80, 50};
-  for (const InterfaceSpec& spec : interfaces) {
+  for (const InterfaceLayout& setup : interfaces) {
     AltSettingInfo alt;
     alt.descriptor = WDU_INTERFACE_DESCRIPTOR{9,
                                               4,
-                                              spec.number,
+                                              setup.number,
                                               0,
-                                              static_cast<std::uint8_t>(spec.endpoints.size()),
-                                              spec.interfaceClass,
-                                              spec.subClass,
-                                              spec.protocol,
+                                              static_cast<std::uint8_t>(setup.endpoints.size()),
+                                              setup.interfaceClass,
+                                              setup.subClass,
+                                              setup.protocol,
                                               0};
-    for (std::uint8_t address : spec.endpoints) {
+    for (std::uint8_t address : setup.endpoints) {
       alt.endpoints.push_back(WDU_ENDPOINT_DESCRIPTOR{7, 5, address, 2, 512, 0});
     }
-    info.interfaces.push_back(InterfaceInfo{spec.number, {alt}, 0});
+    info.interfaces.push_back(InterfaceInfo{setup.number, {alt}, 0});
   }
   return info;
 }

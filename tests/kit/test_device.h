@@ -11,7 +11,7 @@
 
 namespace corvane::kit::test {
 
-struct InterfaceSpec {
+struct InterfaceLayout {
   std::uint8_t number;
   std::uint8_t interfaceClass = 0xFF;
   std::uint8_t subClass = 0;
@@ -20,7 +20,7 @@ struct InterfaceSpec {
 };
 
 DeviceInfo MakeDeviceInfo(std::uint16_t vendor, std::uint16_t product,
-                          std::vector<InterfaceSpec> interfaces, std::uint8_t deviceClass = 0);
+                          std::vector<InterfaceLayout> interfaces, std::uint8_t deviceClass = 0);
 
 class TestDevice : public DevicePeer {
  public:

@@ -20,7 +20,7 @@ namespace corvane::cli {
 
 enum class LeaveAt { Never, Info, Download, Status, ReadBack };
 
-struct SimulatedCameraSpec {
+struct SimulatedCameraSetup {
   std::uint32_t deviceNumber = 0;
   std::int32_t family = 0;
   std::optional<std::int32_t> stepSize;
@@ -34,6 +34,6 @@ struct SimulatedCameraSpec {
 inline constexpr const char* kDefaultSimulation = "default";
 
 // Throws Failure (kExitUsage) naming what is wrong with the text.
-std::vector<SimulatedCameraSpec> ParseSimulateSpec(const std::string& text);
+std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text);
 
 }  // namespace corvane::cli

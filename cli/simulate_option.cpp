@@ -1,4 +1,4 @@
-#include "cli/simulate_spec.h"
+#include "cli/simulate_option.h"
 
 #include <charconv>
 #include <set>
@@ -45,67 +45,67 @@ std::optional<LeaveAt> ParseLeave(std::string_view text) {
 }
 
 // True when `setting` is one of the optional settings and was applied.
-bool ApplySetting(SimulatedCameraSpec& spec, std::string_view setting) {
+bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   const auto equals = setting.find('=');
   const auto key = setting.substr(0, equals);
   if (equals == std::string_view::npos) {
     if (key != "refuse") return false;
-    spec.refuseDownload = true;
+    setup.refuseDownload = true;
     return true;
   }
   const auto value = setting.substr(equals + 1);
-  if (key == "step") return bool(spec.stepSize = ParseNumber<std::int32_t>(value));
-  if (key == "prog") return bool(spec.programmingMs = ParseNumber<std::uint32_t>(value));
-  if (key == "tag") return bool(spec.linkTag = ParseNumber<std::uint16_t>(value));
-  if (key == "flip") return bool(spec.defectiveByte = ParseNumber<std::uint32_t>(value));
+  if (key == "step") return bool(setup.stepSize = ParseNumber<std::int32_t>(value));
+  if (key == "prog") return bool(setup.programmingMs = ParseNumber<std::uint32_t>(value));
+  if (key == "tag") return bool(setup.linkTag = ParseNumber<std::uint16_t>(value));
+  if (key == "flip") return bool(setup.defectiveByte = ParseNumber<std::uint32_t>(value));
   if (key == "leave") {
     const auto leave = ParseLeave(value);
-    if (leave) spec.leaveAt = *leave;
+    if (leave) setup.leaveAt = *leave;
     return bool(leave);
   }
   return false;
 }
 
-SimulatedCameraSpec ParseCamera(const std::string& whole, std::string_view camera) {
+SimulatedCameraSetup ParseCamera(const std::string& whole, std::string_view camera) {
   const auto fields = Split(camera, ':');
   if (fields.size() < 2) {
     Malformed(whole, "\"" + std::string(camera) + "\" is not deviceNumber:family");
   }
 
-  SimulatedCameraSpec spec;
+  SimulatedCameraSetup setup;
   const auto number = ParseDeviceNumberText(std::string(fields[0]));
   if (!number) Malformed(whole, "\"" + std::string(fields[0]) + "\" is not a deviceNumber");
-  spec.deviceNumber = *number;
+  setup.deviceNumber = *number;
 
   const auto family = ParseNumber<std::int32_t>(fields[1]);
   if (!family || *family < 0 || *family > 2) {
     Malformed(whole, "family \"" + std::string(fields[1]) + "\" is not 0, 1 or 2");
   }
-  spec.family = *family;
+  setup.family = *family;
 
   for (std::size_t i = 2; i < fields.size(); ++i) {
-    if (!ApplySetting(spec, fields[i])) {
+    if (!ApplySetting(setup, fields[i])) {
       Malformed(whole, "\"" + std::string(fields[i]) + "\" is no setting (see --help)");
     }
   }
-  return spec;
+  return setup;
 }
 
 }  // namespace
 
-std::vector<SimulatedCameraSpec> ParseSimulateSpec(const std::string& text) {
+std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text) {
   if (text == kNoCameras) return {};
   const std::string_view cameras = text == kDefaultSimulation ? kDefaultCameras : text;
-  std::vector<SimulatedCameraSpec> specs;
+  std::vector<SimulatedCameraSetup> setups;
   std::set<std::uint32_t> numbers;
   for (const auto camera : Split(cameras, ',')) {
-    specs.push_back(ParseCamera(text, camera));
-    if (!numbers.insert(specs.back().deviceNumber).second) {
+    setups.push_back(ParseCamera(text, camera));
+    if (!numbers.insert(setups.back().deviceNumber).second) {
       Malformed(text,
-                "deviceNumber " + DeviceNumberText(specs.back().deviceNumber) + " is given twice");
+                "deviceNumber " + DeviceNumberText(setups.back().deviceNumber) + " is given twice");
     }
   }
-  return specs;
+  return setups;
 }
 
 }  // namespace corvane::cli
