@@ -1,33 +1,25 @@
 #pragma once
-// Virtual cameras on the simulated bus, the driver connection open on a
-// recording window, the virtual clock and the kit's trace.
+// Virtual cameras on the simulated bus, with a link session around them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "kit/kit.h"
 #include "kit/simulated_bus.h"
-#include "kit/trace_recorder.h"
 #include "link/device_table.h"
-#include "link/registry.h"
-#include "platform/clock.h"
-#include "platform/notify.h"
 #include "sim/virtual_camera.h"
+#include "tests/link/link_session.h"
 
 namespace corvane {
 
-class LinkFixture : public ::testing::Test {
- protected:
-  LinkFixture() : clockScope_(clock_), traceScope_(trace_), window_(messages_) {
-    kit::UseBus(&bus_);
-  }
-  ~LinkFixture() override {
-    CloseDriverConnection();
-    kit::UseBus(nullptr);
-  }
+// Owns the simulated bus, so that it exists before the session uses it.
+struct SimulatedBusOwner {
+  kit::SimulatedBus bus_;
+};
 
-  void Open() { ASSERT_EQ(OpenDriverConnection(window_.handle()), S_OK); }
+class LinkFixture : public ::testing::Test, protected SimulatedBusOwner, protected LinkSession {
+ protected:
+  LinkFixture() : LinkSession(bus_) {}
 
   // Plugs a camera and waits until the registry announced it.
   std::shared_ptr<sim::VirtualCamera> Attach(sim::CameraSettings settings) {
@@ -35,12 +27,6 @@ class LinkFixture : public ::testing::Test {
     plugged_.push_back(bus_.Plug(camera));
     ExpectMessage(notify::WM_DEVICE_ARRIVED, settings.deviceNumber);
     return camera;
-  }
-
-  void ExpectMessage(std::uint32_t message, std::uint32_t deviceNumber) {
-    const auto got = messages_.Take(5000);
-    ASSERT_TRUE(got.has_value()) << "no message posted";
-    EXPECT_EQ(*got, (notify::Message{message, deviceNumber, 0}));
   }
 
   WDU_DEVICE_HANDLE HandleOf(std::uint32_t deviceNumber) {
@@ -65,13 +51,6 @@ class LinkFixture : public ::testing::Test {
     clock_.ClearSleeps();
   }
 
-  clock::VirtualClock clock_;
-  clock::ScopedClock clockScope_;
-  kit::TraceRecorder trace_;
-  kit::ScopedTraceSink traceScope_;
-  notify::MessageQueue messages_;
-  notify::ScopedWindow window_;
-  kit::SimulatedBus bus_;
   std::vector<kit::BusDeviceId> plugged_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/notify.h"
 #include "sim/camera_commands.h"
 #include "sim/virtual_camera.h"
+#include "tests/link/link_session.h"
 #include "tests/usb/camera_rig.h"
 
 namespace corvane::usbtest {
@@ -50,52 +51,12 @@ std::vector<Call> Calls(const std::vector<kit::TraceRecord>& records) {
   return calls;
 }
 
-// The virtual clock, the kit's trace and a window for the registry's
-// messages, around a driver connection opened on one rig's bus.
-class LinkSession {
+// A link session on one rig's bus.
+class LinkSession : public corvane::LinkSession {
  public:
-  explicit LinkSession(CameraRig& rig)
-      : rig_(rig), clockScope_(clock_), traceScope_(trace_), window_(messages_) {
-    kit::UseBus(&rig_.bus());
-  }
-  ~LinkSession() {
-    CloseDriverConnection();
-    kit::UseBus(nullptr);
-  }
-
-  void Open() { ASSERT_EQ(OpenDriverConnection(window_.handle()), S_OK); }
-
-  void ExpectMessage(std::uint32_t message, std::uint32_t deviceNumber) {
-    const auto got = messages_.Take(10000);
-    ASSERT_TRUE(got.has_value()) << "no message posted";
-    EXPECT_EQ(*got, (notify::Message{message, deviceNumber, 0}));
-  }
-
-  bool Recorded(std::uint32_t deviceNumber) {
-    WDU_DEVICE_HANDLE handle = nullptr;
-    std::uint16_t linkTag = 0;
-    return FindDevice(deviceNumber, &handle, &linkTag) == S_OK;
-  }
-
-  // Polls the programming status as the flash sequence does, the clock
-  // moving half a second between polls.
-  void WaitForProgramming(std::uint32_t deviceNumber) {
-    ProgramStatus status{};
-    for (int poll = 0; poll < 100; ++poll) {
-      ASSERT_EQ(QueryProgramStatus(deviceNumber, &status), S_OK);
-      if (status.percent == 100) return;
-      clock_.Advance(500);
-    }
-    FAIL() << "programming never reached 100 per cent";
-  }
+  explicit LinkSession(CameraRig& rig) : corvane::LinkSession(rig.bus()), rig_(rig) {}
 
   CameraRig& rig_;
-  clock::VirtualClock clock_;
-  clock::ScopedClock clockScope_;
-  kit::TraceRecorder trace_;
-  kit::ScopedTraceSink traceScope_;
-  notify::MessageQueue messages_;
-  notify::ScopedWindow window_;
 };
 
 // Plugs a camera into an open session and flashes an image into it, then
