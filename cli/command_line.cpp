@@ -31,6 +31,7 @@ constexpr const char* kExitCodesText = R"(Exit codes:
 constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
 comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
 with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
+cap=BYTES (flash capacity, K or M suffix; default 64M),
 flip=OFFSET (a flash byte that reads back inverted), refuse (the download is refused),
 leave=info|download|status|readback (unplugged when that command arrives).
 Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";

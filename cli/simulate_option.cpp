@@ -36,6 +36,18 @@ std::optional<Number> ParseNumber(std::string_view text) {
   return value;
 }
 
+// Bytes, or KiB / MiB with a K or M suffix; nothing beyond 4 GiB - 1.
+std::optional<std::uint32_t> ParseCapacity(std::string_view text) {
+  std::uint64_t unit = 1;
+  if (!text.empty() && (text.back() == 'K' || text.back() == 'M')) {
+    unit = text.back() == 'K' ? 1024 : 1024 * 1024;
+    text.remove_suffix(1);
+  }
+  const auto count = ParseNumber<std::uint32_t>(text);
+  if (!count || *count == 0 || *count * unit > UINT32_MAX) return {};
+  return static_cast<std::uint32_t>(*count * unit);
+}
+
 std::optional<LeaveAt> ParseLeave(std::string_view text) {
   if (text == "info") return LeaveAt::Info;
   if (text == "download") return LeaveAt::Download;
@@ -57,6 +69,7 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   if (key == "step") return bool(setup.stepSize = ParseNumber<std::int32_t>(value));
   if (key == "prog") return bool(setup.programmingMs = ParseNumber<std::uint32_t>(value));
   if (key == "tag") return bool(setup.linkTag = ParseNumber<std::uint16_t>(value));
+  if (key == "cap") return bool(setup.flashCapacity = ParseCapacity(value));
   if (key == "flip") return bool(setup.defectiveByte = ParseNumber<std::uint32_t>(value));
   if (key == "leave") {
     const auto leave = ParseLeave(value);

@@ -5,6 +5,7 @@
 //   step=N      the step size the camera answers (0 or negative refuses)
 //   prog=MS     how long the camera programs its flash
 //   tag=N       the linkTag the camera hands out
+//   cap=BYTES   the camera's flash capacity (a K or M suffix multiplies by 1024)
 //   flip=OFFSET a defective flash cell: the byte there reads back inverted
 //   refuse      the camera refuses the download
 //   leave=WHAT  the camera is unplugged when the command WHAT arrives: info,
@@ -26,6 +27,7 @@ struct SimulatedCameraSetup {
   std::optional<std::int32_t> stepSize;
   std::optional<std::uint32_t> programmingMs;
   std::optional<std::uint16_t> linkTag;
+  std::optional<std::uint32_t> flashCapacity;
   std::optional<std::uint32_t> defectiveByte;
   bool refuseDownload = false;
   LeaveAt leaveAt = LeaveAt::Never;

@@ -12,6 +12,7 @@ std::shared_ptr<sim::VirtualCamera> MakeCamera(const SimulatedCameraSetup& setup
   if (setup.stepSize) settings.stepSize = *setup.stepSize;
   if (setup.programmingMs) settings.programmingMs = *setup.programmingMs;
   if (setup.linkTag) settings.linkTag = *setup.linkTag;
+  if (setup.flashCapacity) settings.flashCapacity = *setup.flashCapacity;
   auto camera = std::make_shared<sim::VirtualCamera>(settings);
 
   if (setup.defectiveByte) camera->SetDefectiveFlashByte(*setup.defectiveByte);

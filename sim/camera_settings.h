@@ -21,7 +21,8 @@ struct CameraSettings {
   std::string info = DefaultCameraInfo(2);
   // Answered to every header; 0 or negative refuses every framed transfer.
   std::int32_t stepSize = 512;
-  std::uint32_t flashCapacity = 4u << 20;
+  // Large enough for real images; the flash is not allocated up front.
+  std::uint32_t flashCapacity = 64u << 20;
   // Clock time from an accepted image to 100 per cent.
   std::uint32_t programmingMs = 3000;
   std::uint16_t productId = kCameraProductId1;
