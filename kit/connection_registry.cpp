@@ -1,13 +1,6 @@
 #include "kit/connection_registry.h"
 
 namespace corvane::kit {
-namespace {
-
-std::uintptr_t Key(WDU_DRIVER_HANDLE driver) {
-  return reinterpret_cast<std::uintptr_t>(driver);
-}
-
-}  // namespace
 
 ConnectionRegistry& ConnectionRegistry::Instance() {
   static ConnectionRegistry* registry = new ConnectionRegistry;
@@ -15,25 +8,17 @@ ConnectionRegistry& ConnectionRegistry::Instance() {
 }
 
 WDU_DRIVER_HANDLE ConnectionRegistry::Add(std::shared_ptr<Connection> connection) {
-  std::lock_guard lock(mutex_);
-  const std::uintptr_t value = ++lastValue_;
-  connections_.emplace(value, std::move(connection));
-  return reinterpret_cast<WDU_DRIVER_HANDLE>(value);
+  return connections_.Issue(std::move(connection));
 }
 
 std::shared_ptr<Connection> ConnectionRegistry::Find(WDU_DRIVER_HANDLE driver) const {
-  std::lock_guard lock(mutex_);
-  auto it = connections_.find(Key(driver));
-  return it == connections_.end() ? nullptr : it->second;
+  std::shared_ptr<Connection> found;
+  connections_.With(driver, [&](const std::shared_ptr<Connection>& open) { found = open; });
+  return found;
 }
 
 std::shared_ptr<Connection> ConnectionRegistry::Remove(WDU_DRIVER_HANDLE driver) {
-  std::lock_guard lock(mutex_);
-  auto it = connections_.find(Key(driver));
-  if (it == connections_.end()) return nullptr;
-  std::shared_ptr<Connection> connection = std::move(it->second);
-  connections_.erase(it);
-  return connection;
+  return connections_.Take(driver).value_or(nullptr);
 }
 
 }  // namespace corvane::kit

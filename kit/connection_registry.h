@@ -2,12 +2,10 @@
 // The open connections behind WDU_DRIVER_HANDLE values. Like device handles,
 // driver handles are keys that are looked up, never followed, and never
 // reused.
-#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "kit/connection.h"
+#include "kit/handle_table.h"
 #include "kit/wdu.h"
 
 namespace corvane::kit {
@@ -24,9 +22,7 @@ class ConnectionRegistry {
   std::shared_ptr<Connection> Remove(WDU_DRIVER_HANDLE driver);
 
  private:
-  mutable std::mutex mutex_;
-  std::uintptr_t lastValue_ = 0;
-  std::unordered_map<std::uintptr_t, std::shared_ptr<Connection>> connections_;
+  HandleTable<WDU_DRIVER_HANDLE, std::shared_ptr<Connection>> connections_;
 };
 
 }  // namespace corvane::kit

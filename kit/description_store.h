@@ -3,9 +3,8 @@
 // takes them back. Each is a copy, so it stays valid after its device left;
 // a pointer the kit did not hand out (or one already put back) is ignored.
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
+#include "kit/handle_table.h"
 #include "kit/interface_description.h"
 #include "kit/wdu.h"
 
@@ -26,8 +25,7 @@ class DescriptionStore {
     std::unique_ptr<InterfaceDescription> description;
     WDU_DEVICE_HANDLE device;
   };
-  std::mutex mutex_;
-  std::unordered_map<WDU_DEVICE*, Kept> kept_;
+  HandleTable<WDU_DEVICE*, Kept> kept_;
 };
 
 }  // namespace corvane::kit

@@ -1,13 +1,6 @@
 #include "kit/handle_registry.h"
 
 namespace corvane::kit {
-namespace {
-
-std::uintptr_t Key(WDU_DEVICE_HANDLE handle) {
-  return reinterpret_cast<std::uintptr_t>(handle);
-}
-
-}  // namespace
 
 HandleRegistry& HandleRegistry::Instance() {
   static HandleRegistry* registry = new HandleRegistry;
@@ -15,43 +8,35 @@ HandleRegistry& HandleRegistry::Instance() {
 }
 
 WDU_DEVICE_HANDLE HandleRegistry::Add(HandleTarget target) {
-  std::lock_guard lock(mutex_);
-  const std::uintptr_t value = ++lastValue_;
-  entries_.emplace(value, Entry{std::move(target)});
-  return reinterpret_cast<WDU_DEVICE_HANDLE>(value);
+  return entries_.Issue(Entry{std::move(target)});
 }
 
 DWORD HandleRegistry::Find(WDU_DEVICE_HANDLE handle, HandleTarget* target) const {
-  std::lock_guard lock(mutex_);
-  auto it = entries_.find(Key(handle));
-  if (it == entries_.end()) return KIT_DEVICE_GONE;
-  *target = it->second.target;
-  return KIT_SUCCESS;
+  const bool live = entries_.With(handle, [&](const Entry& entry) { *target = entry.target; });
+  return live ? KIT_SUCCESS : KIT_DEVICE_GONE;
 }
 
 DWORD HandleRegistry::Claim(WDU_DEVICE_HANDLE handle) {
-  // Claiming under the lock orders it against Retire's release.
-  std::lock_guard lock(mutex_);
-  auto it = entries_.find(Key(handle));
-  if (it == entries_.end()) return KIT_DEVICE_GONE;
-  Entry& entry = it->second;
-  if (entry.claimed) return KIT_SUCCESS;
-  const DWORD status =
-      entry.target.bus->ClaimInterface(entry.target.device, entry.target.interfaceNumber());
-  entry.claimed = status == KIT_SUCCESS;
+  // Claiming under the table's lock orders it against Retire's release.
+  DWORD status = KIT_DEVICE_GONE;
+  entries_.With(handle, [&](Entry& entry) {
+    if (entry.claimed) {
+      status = KIT_SUCCESS;
+      return;
+    }
+    status = entry.target.bus->ClaimInterface(entry.target.device, entry.target.interfaceNumber());
+    entry.claimed = status == KIT_SUCCESS;
+  });
   return status;
 }
 
 bool HandleRegistry::Retire(WDU_DEVICE_HANDLE handle) {
-  std::lock_guard lock(mutex_);
-  auto it = entries_.find(Key(handle));
-  if (it == entries_.end()) return false;
-  const Entry& entry = it->second;
-  if (entry.claimed) {
-    entry.target.bus->ReleaseInterface(entry.target.device, entry.target.interfaceNumber());
-  }
-  entries_.erase(it);
-  return true;
+  const auto retired = entries_.Take(handle, [](const Entry& entry) {
+    if (entry.claimed) {
+      entry.target.bus->ReleaseInterface(entry.target.device, entry.target.interfaceNumber());
+    }
+  });
+  return retired.has_value();
 }
 
 }  // namespace corvane::kit

@@ -7,10 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "kit/bus.h"
+#include "kit/handle_table.h"
 #include "kit/wdu.h"
 
 namespace corvane::kit {
@@ -47,9 +46,7 @@ class HandleRegistry {
     bool claimed = false;
   };
 
-  mutable std::mutex mutex_;
-  std::uintptr_t lastValue_ = 0;
-  std::unordered_map<std::uintptr_t, Entry> entries_;
+  HandleTable<WDU_DEVICE_HANDLE, Entry> entries_;
 };
 
 }  // namespace corvane::kit
