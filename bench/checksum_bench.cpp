@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/crc.h"
-#include "image/image_checks.h"
+#include "image/identify_image.h"
 #include "image/markers.h"
 
 namespace corvane {

@@ -6,7 +6,8 @@
 #include "cli/failure.h"
 #include "cli/image_file.h"
 #include "cli/program_name.h"
-#include "image/image_checks.h"
+#include "image/check_image_integrity.h"
+#include "image/identify_image.h"
 
 namespace corvane::cli {
 

@@ -5,8 +5,8 @@
 #include "cli/image_file.h"
 #include "cli/replace_file.h"
 #include "cli/same_file.h"
+#include "image/identify_image.h"
 #include "image/image_builder.h"
-#include "image/image_checks.h"
 
 namespace corvane::cli {
 int RunSeal(std::int32_t family, const std::string& in, const std::string& out) {

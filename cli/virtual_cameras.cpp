@@ -1,6 +1,6 @@
 #include "cli/virtual_cameras.h"
 
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "sim/camera_commands.h"
 #include "sim/virtual_camera.h"
 

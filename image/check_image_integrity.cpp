@@ -1,5 +1,5 @@
+#include "image/check_image_integrity.h"
 #include "image/crc.h"
-#include "image/image_checks.h"
 
 namespace corvane {
 

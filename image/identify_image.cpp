@@ -1,4 +1,4 @@
-#include "image/image_checks.h"
+#include "image/identify_image.h"
 #include "image/markers.h"
 
 namespace corvane {

@@ -13,11 +13,11 @@ namespace corvane {
 
 namespace {
 
-// One planned errno per operation; 0 when none is planned.
-std::atomic<int> plannedFailure[3];
+std::atomic<FileOperationGate*> gate{nullptr};
 
 int TakePlannedFailure(FileOperation operation) {
-  return plannedFailure[static_cast<int>(operation)].exchange(0);
+  FileOperationGate* current = gate.load();
+  return current == nullptr ? 0 : current->PlannedError(operation);
 }
 
 // The largest count one read() call moves on Linux.
@@ -99,12 +99,8 @@ void ReadOnlyFile::Abort() {
   descriptor_ = -1;
 }
 
-void FailNextFileOperation(FileOperation operation, int error) {
-  plannedFailure[static_cast<int>(operation)] = error;
-}
-
-void ClearFileFailures() {
-  for (auto& planned : plannedFailure) planned = 0;
+void SetFileOperationGate(FileOperationGate* newGate) {
+  gate.store(newGate);
 }
 
 }  // namespace corvane

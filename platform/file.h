@@ -1,7 +1,7 @@
 #pragma once
 // Read-only file access behind one seam. Every operating-system failure comes
-// back with the system's own text for it, and tests can make the length, a
-// read or the close fail with a chosen error.
+// back with the system's own text for it; a gate lets tests make the length,
+// a read or the close fail with a chosen error.
 #include <cstdint>
 #include <string>
 
@@ -41,18 +41,16 @@ class ReadOnlyFile {
   int descriptor_ = -1;
 };
 
-// Test control: the next Length, Read or Close on any file fails with `error`
-// (an errno value) without asking the system; Close still releases the file.
+// Asked before Length, Read or Close reaches the system, so that tests can
+// make one fail with a chosen errno; 0 lets it go ahead. Close still releases
+// the file when it is made to fail.
 enum class FileOperation { Length, Read, Close };
-void FailNextFileOperation(FileOperation operation, int error);
-void ClearFileFailures();
-
-class ScopedFileFailure {
+class FileOperationGate {
  public:
-  ScopedFileFailure(FileOperation operation, int error) { FailNextFileOperation(operation, error); }
-  ~ScopedFileFailure() { ClearFileFailures(); }
-  ScopedFileFailure(const ScopedFileFailure&) = delete;
-  ScopedFileFailure& operator=(const ScopedFileFailure&) = delete;
+  virtual ~FileOperationGate() = default;
+  virtual int PlannedError(FileOperation operation) = 0;
 };
+// Puts `gate` in front of every file (null: none).
+void SetFileOperationGate(FileOperationGate* gate);
 
 }  // namespace corvane

@@ -9,22 +9,14 @@ void* Allocate(std::size_t size);
 void* Reallocate(void* block, std::size_t size);
 void Free(void* block);
 
-// Test control. The allocation `skip` calls from now fails (0: the next one),
-// and so do the `count - 1` allocations after it. Counts Allocate and
-// Reallocate calls from every thread.
-void FailAllocations(int skip, int count = 1);
-// Ends any planned failure.
-void ClearFailures();
-// Number of Allocate and Reallocate calls so far.
-long AllocationCalls();
-
-// Plans failures for one scope and clears them when it ends.
-class ScopedAllocationFailure {
+// Decides whether an allocation may go ahead, so that tests can make chosen
+// ones fail. Asked for every Allocate and Reallocate call, from any thread.
+class AllocationGate {
  public:
-  explicit ScopedAllocationFailure(int skip, int count = 1) { FailAllocations(skip, count); }
-  ~ScopedAllocationFailure() { ClearFailures(); }
-  ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
-  ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
+  virtual ~AllocationGate() = default;
+  virtual bool Admit() = 0;
 };
+// Puts `gate` in front of the C heap (null: none).
+void SetAllocationGate(AllocationGate* gate);
 
 }  // namespace corvane::heap

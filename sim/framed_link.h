@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 #include "sim/camera_faults.h"
 
 namespace corvane::sim {

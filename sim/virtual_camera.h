@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 #include "sim/camera_commands.h"
 #include "sim/camera_counters.h"
 #include "sim/camera_faults.h"

@@ -5,7 +5,8 @@
 
 #include "cli_process.h"
 #include "expect_message.h"
-#include "image/image_checks.h"
+#include "image/check_image_integrity.h"
+#include "image/identify_image.h"
 #include "scratch_dir.h"
 
 namespace corvane::cli::test {

@@ -9,8 +9,8 @@
 
 #include "image/image_builder.h"
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
-#include "kit/trace_recorder.h"
+#include "kit/simulated/simulated_bus.h"
+#include "kit/testing/trace_recorder.h"
 #include "link/registry.h"
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"

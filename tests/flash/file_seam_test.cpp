@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "platform/testing/file_failures.h"
 #include "temp_dir.h"
 
 namespace corvane {

@@ -9,6 +9,8 @@
 #include "flash_scene.h"
 #include "platform/file.h"
 #include "platform/heap.h"
+#include "platform/testing/file_failures.h"
+#include "platform/testing/heap_failures.h"
 
 namespace corvane::testing {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "image/crc.h"
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 #include "tests/image/idle_allocator.h"
 
 namespace corvane {

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "image/image_checks.h"
+#include "image/identify_image.h"
 #include "image/markers.h"
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 
 namespace corvane {
 namespace {

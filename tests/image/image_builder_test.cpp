@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "image/image_checks.h"
+#include "image/check_image_integrity.h"
+#include "image/identify_image.h"
 #include "image/markers.h"
 #include "tests/image/idle_allocator.h"
 #include "tests/image/random_bytes.h"

@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "image/image_checks.h"
+#include "image/check_image_integrity.h"
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 #include "tests/image/idle_allocator.h"
 #include "tests/image/random_bytes.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "kit/wdu.h"
 #include "tests/kit/callback_log.h"
 #include "tests/kit/test_device.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 
 namespace corvane::kit::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/trace_recorder.h"
+#include "kit/testing/trace_recorder.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace corvane::kit::test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 
 namespace corvane {
 namespace {

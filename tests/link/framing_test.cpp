@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
-#include "kit/trace_recorder.h"
+#include "kit/simulated/simulated_bus.h"
+#include "kit/testing/trace_recorder.h"
 #include "link/wire.h"
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"

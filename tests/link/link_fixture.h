@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "link/device_table.h"
 #include "sim/virtual_camera.h"
 #include "tests/link/link_session.h"

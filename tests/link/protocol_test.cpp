@@ -6,6 +6,7 @@
 
 #include "link/wire.h"
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"
 
 namespace corvane {

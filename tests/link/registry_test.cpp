@@ -10,6 +10,7 @@
 #include "link/protocol.h"
 #include "link/wire.h"
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"
 
 namespace corvane {

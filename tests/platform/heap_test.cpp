@@ -1,4 +1,5 @@
 #include "platform/heap.h"
+#include "platform/testing/heap_failures.h"
 
 #include <gtest/gtest.h>
 

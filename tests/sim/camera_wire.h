@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "kit/wdu.h"
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "link/registry.h"
 #include "qt_printers.h"
 #include "ui/resource_ids.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "link/registry.h"
 #include "modal_watcher.h"
 #include "ui/application_name.h"

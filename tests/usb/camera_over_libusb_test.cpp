@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/trace_recorder.h"
+#include "kit/testing/trace_recorder.h"
 #include "link/device_table.h"
 #include "link/protocol.h"
 #include "link/registry.h"

@@ -6,7 +6,7 @@
 
 #include "kit/bus.h"
 #include "kit/libusb/libusb_bus.h"
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "sim/virtual_camera.h"
 #include "tests/usb/usb_testbed.h"
 

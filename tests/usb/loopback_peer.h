@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 
 namespace corvane::usbtest {
 

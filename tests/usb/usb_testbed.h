@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 #include "tests/usb/device_record.h"
 #include "tests/usb/usbdevfs_device.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 
 namespace corvane::demo {
 

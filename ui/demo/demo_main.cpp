@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "ui/demo/demo_cameras.h"
 #include "ui/updater_app.h"
 

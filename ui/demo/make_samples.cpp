@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "image/check_image_integrity.h"
+#include "image/identify_image.h"
 #include "image/image_builder.h"
-#include "image/image_checks.h"
 
 namespace {
 

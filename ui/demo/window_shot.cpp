@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "kit/kit.h"
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 #include "link/registry.h"
 #include "platform/clock.h"
 #include "ui/demo/demo_cameras.h"

@@ -1,4 +1,4 @@
-#include "kit/trace_recorder.h"
+#include "kit/testing/trace_recorder.h"
 
 namespace corvane::kit {
 

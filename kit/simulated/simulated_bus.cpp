@@ -1,4 +1,4 @@
-#include "kit/simulated_bus.h"
+#include "kit/simulated/simulated_bus.h"
 
 #include <algorithm>
 #include <map>

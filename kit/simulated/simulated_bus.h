@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/bus.h"
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 
 namespace corvane::kit {
 

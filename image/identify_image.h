@@ -1,0 +1,13 @@
+#pragma once
+// Which camera family an image is built for. The image is only read.
+#include <cstdint>
+
+#include "platform/result.h"
+
+namespace corvane {
+
+// S_OK and *family set when a notice marker is found; E_FAIL for a missing or
+// empty image or no marker; E_INVALIDARG when `family` is null.
+HRESULT IdentifyImage(const std::uint8_t* image, std::uint32_t length, std::int32_t* family);
+
+}  // namespace corvane
