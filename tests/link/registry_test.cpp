@@ -20,7 +20,12 @@ using namespace std::chrono_literals;
 
 class RegistryTest : public LinkFixture {
  protected:
-  void ExpectNoMessage() { EXPECT_FALSE(messages_.Take(100).has_value()); }
+  static constexpr std::uint32_t kMarker = 424242;
+
+  // The kit reports one event at a time, in order: once a camera plugged
+  // now is announced, everything before it was handled, and that
+  // announcement must be the next message.
+  void ExpectNoMessageBeforeTheMarker() { Attach(Camera(kMarker, 99)); }
 };
 
 TEST_F(RegistryTest, CameraAttachedBeforeOpeningIsAnnounced) {
@@ -37,11 +42,11 @@ TEST_F(RegistryTest, CameraAttachedBeforeOpeningIsAnnounced) {
 TEST_F(RegistryTest, OnlyTheCameraInterfaceIsTakenAndAsked) {
   Open();
   auto camera = Attach(Camera(7, 2));
-  ExpectNoMessage();
+  ExpectNoMessageBeforeTheMarker();
   const auto counters = camera->Counters();
   EXPECT_EQ(counters.identityRequests.at(0x40), 1);
   EXPECT_EQ(counters.identityRequests.at(0x42), 1);
-  EXPECT_EQ(deviceTable.count(), 1);
+  EXPECT_EQ(deviceTable.count(), 2);  // with the marker
   EXPECT_TRUE(bus_.IsClaimed(plugged_[0], 3));
   for (std::uint8_t other : {0, 1, 2}) EXPECT_FALSE(bus_.IsClaimed(plugged_[0], other));
 }
@@ -71,8 +76,9 @@ TEST_F(RegistryTest, FailedIdentityRequestDeclinesTheCamera) {
   auto camera = std::make_shared<sim::VirtualCamera>(settings);
   camera->SetIdentityStatus(0x42, 9, 2);
   plugged_.push_back(bus_.Plug(camera));
-  ExpectNoMessage();
-  EXPECT_EQ(deviceTable.count(), 0);
+  ExpectNoMessageBeforeTheMarker();
+  EXPECT_FALSE(Recorded(7));
+  EXPECT_EQ(deviceTable.count(), 1);  // the marker
   EXPECT_FALSE(bus_.IsClaimed(plugged_[0], 3));
   EXPECT_EQ(camera->Counters().resets, 2);
 }
@@ -85,11 +91,14 @@ TEST_F(RegistryTest, TableThatCannotGrowDeclinesTheCamera) {
   {
     heap::ScopedAllocationFailure growth(0, 100);
     plugged_.push_back(bus_.Plug(camera));
-    ExpectNoMessage();
+    // A marker that needs no storage: the next message is the removal.
+    bus_.Unplug(plugged_[0]);
+    ExpectMessage(notify::WM_DEVICE_REMOVED, 1);
   }
-  ASSERT_EQ(deviceTable.count(), 2);
-  EXPECT_EQ(deviceTable[0].deviceNumber, 1u);
-  EXPECT_EQ(deviceTable[1].deviceNumber, 2u);
+  // The removal is announced before its record goes; the lookup waits for it.
+  EXPECT_FALSE(Recorded(1));
+  ASSERT_EQ(deviceTable.count(), 1);
+  EXPECT_EQ(deviceTable[0].deviceNumber, 2u);
   EXPECT_FALSE(bus_.IsClaimed(plugged_[2], 3));
 }
 
@@ -97,8 +106,9 @@ TEST_F(RegistryTest, RemovalOfAnUnknownHandleChangesNothing) {
   Open();
   Attach(Camera(7, 2));
   OnDeviceDetach(reinterpret_cast<WDU_DEVICE_HANDLE>(0x1234), nullptr);
-  ExpectNoMessage();
-  EXPECT_EQ(deviceTable.count(), 1);
+  ExpectNoMessageBeforeTheMarker();
+  EXPECT_TRUE(Recorded(7));
+  EXPECT_EQ(deviceTable.count(), 2);  // with the marker
 }
 
 // A camera that arrives or leaves while a command exchange holds the table
