@@ -1,0 +1,2 @@
+// A shipped source that uses test support.
+#include "platform/testing/faults.h"
