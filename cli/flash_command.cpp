@@ -7,7 +7,6 @@
 #include "cli/flash_exit_code.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
-#include "flash/device_number_text.h"
 #include "flash/flash_update.h"
 
 namespace corvane::cli {
@@ -31,7 +30,7 @@ int RunFlash(UsbSession& session, const std::optional<std::string>& device,
   const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
 
   ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
-  TerminalView view(session, path, DeviceNumberText(camera), progress);
+  TerminalView view(session, FlashRequest{path, camera}, progress);
   const FlashOutcome outcome = RunFlashUpdate(view);
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
   session.ReportCaptureHealth();

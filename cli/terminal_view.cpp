@@ -3,12 +3,19 @@
 #include <cstdio>
 
 #include "cli/program_name.h"
+#include "flash/flash_messages.h"
 
 namespace corvane::cli {
 
-void TerminalView::ShowStatus(const std::string& text) {
+RequestOrFailure TerminalView::ReadRequest() {
+  session_.HandleNotifications();
+  return RequestFor(request_.path, request_.deviceNumber);
+}
+
+void TerminalView::ShowStage(FlashStage stage) {
   progress_.EndLine();
-  std::printf("%s\n", text.c_str());
+  const std::string_view text = StageText(stage);
+  std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
   std::fflush(stdout);
   session_.HandleNotifications();
 }
@@ -17,9 +24,9 @@ void TerminalView::ClearStatus() {
   progress_.EndLine();
 }
 
-void TerminalView::ShowFailure(const std::string& text) {
+void TerminalView::ShowFailure(FlashFailure, const std::string& message) {
   progress_.EndLine();
-  PrintError(text);
+  PrintError(message);
   session_.HandleNotifications();
 }
 

@@ -4,6 +4,7 @@
 // the command's message loop: whenever the sequence shows something, the
 // notifications posted meanwhile are applied to the session's camera list.
 #include <string>
+#include <utility>
 
 #include "cli/progress_display.h"
 #include "cli/usb_session.h"
@@ -13,27 +14,20 @@ namespace corvane::cli {
 
 class TerminalView : public FlashView {
  public:
-  TerminalView(UsbSession& session, std::string filePath, std::string deviceText,
-               ProgressDisplay& progress)
-      : session_(session),
-        filePath_(std::move(filePath)),
-        deviceText_(std::move(deviceText)),
-        progress_(progress) {}
+  TerminalView(UsbSession& session, FlashRequest request, ProgressDisplay& progress)
+      : session_(session), request_(std::move(request)), progress_(progress) {}
 
-  void ReadControls() override { session_.HandleNotifications(); }
-  std::string FilePath() const override { return filePath_; }
-  std::string SelectedDeviceText() const override { return deviceText_; }
+  RequestOrFailure ReadRequest() override;
 
-  void ShowStatus(const std::string& text) override;
+  void ShowStage(FlashStage stage) override;
   void ClearStatus() override;
   void SetProgress(int percent) override { progress_.Show(percent); }
-  void ShowFailure(const std::string& text) override;
+  void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
 
  private:
   UsbSession& session_;
-  std::string filePath_;
-  std::string deviceText_;
+  FlashRequest request_;
   ProgressDisplay& progress_;
 };
 

@@ -2,6 +2,28 @@
 
 namespace corvane {
 
+std::string_view StageText(FlashStage stage) {
+  switch (stage) {
+    case FlashStage::Opening:
+      return kStatusOpening;
+    case FlashStage::Reading:
+      return kStatusReading;
+    case FlashStage::Checking:
+      return kStatusChecking;
+    case FlashStage::Contacting:
+      return kStatusContacting;
+    case FlashStage::Downloading:
+      return kStatusDownloading;
+    case FlashStage::Programming:
+      return kStatusProgramming;
+    case FlashStage::Verifying:
+      return kStatusVerifying;
+    case FlashStage::Verified:
+      return kStatusVerified;
+  }
+  return {};
+}
+
 std::string_view FailureMessage(FlashFailure failure) {
   switch (failure) {
     case FlashFailure::None:

@@ -1,8 +1,10 @@
 #pragma once
-// The texts a flash run shows: its stages in the status line, its messages.
+// The window's texts for a flash run: its stages in the status line, its
+// messages. Other views may word the stages their own way.
 #include <string_view>
 
-#include "flash/flash_update.h"
+#include "flash/flash_failure.h"
+#include "flash/flash_stage.h"
 
 namespace corvane {
 
@@ -15,6 +17,9 @@ inline constexpr std::string_view kStatusProgramming =
     "Please stand by, device is programming it's flash";
 inline constexpr std::string_view kStatusVerifying = "Verifying flash data";
 inline constexpr std::string_view kStatusVerified = "Verification succeeded!";
+
+// The status line's text for a stage.
+std::string_view StageText(FlashStage stage);
 
 inline constexpr std::string_view kSuccessMessage = "Flash update succeeded";
 inline constexpr std::string_view kSuccessCaption = "Process completed";

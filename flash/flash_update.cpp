@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "flash/device_number_text.h"
 #include "flash/flash_messages.h"
 #include "flash/programming_wait.h"
 #include "image/check_image_integrity.h"
@@ -28,31 +27,25 @@ HeapBuffer AllocateBuffer(std::uint32_t length) {
 }
 
 FlashOutcome Fail(FlashView& view, FlashFailure failure) {
-  view.ShowFailure(std::string(FailureMessage(failure)));
+  view.ShowFailure(failure, std::string(FailureMessage(failure)));
   return FlashOutcome{failure, std::nullopt};
 }
 
 FlashOutcome FailWithSystemError(FlashView& view, const FileError& error) {
-  view.ShowFailure(error.text);
+  view.ShowFailure(FlashFailure::FileSystemError, error.text);
   return FlashOutcome{FlashFailure::FileSystemError, std::nullopt};
-}
-
-void ShowStatus(FlashView& view, std::string_view text) {
-  view.ShowStatus(std::string(text));
 }
 
 // Every stage up to the verdict. Each failure shows its message while the
 // buffers are still held; they are released on the way out, before the
 // clean-up. The file stays the caller's, which closes it in the clean-up.
 FlashOutcome RunStages(FlashView& view, ReadOnlyFile& file) {
-  view.ReadControls();
-  const std::string path = view.FilePath();
-  if (path.empty()) return Fail(view, FlashFailure::NoSourceFile);
-  const std::optional<std::uint32_t> selected = ParseDeviceNumberText(view.SelectedDeviceText());
-  if (!selected) return Fail(view, FlashFailure::NoDeviceSelected);
-  const std::uint32_t deviceNumber = *selected;
+  const RequestOrFailure asked = view.ReadRequest();
+  if (!asked.request) return Fail(view, asked.failure);
+  const std::string& path = asked.request->path;
+  const std::uint32_t deviceNumber = asked.request->deviceNumber;
 
-  ShowStatus(view, kStatusOpening);
+  view.ShowStage(FlashStage::Opening);
   if (file.Open(path)) return Fail(view, FlashFailure::CannotOpenFile);
   std::uint64_t fileLength = 0;
   if (const FileError error = file.Length(&fileLength)) return FailWithSystemError(view, error);
@@ -65,7 +58,7 @@ FlashOutcome RunStages(FlashView& view, ReadOnlyFile& file) {
 
   HeapBuffer image = AllocateBuffer(length);
   if (!image) return Fail(view, FlashFailure::NoImageMemory);
-  ShowStatus(view, kStatusReading);
+  view.ShowStage(FlashStage::Reading);
   std::uint64_t got = 0;
   if (const FileError error = file.Read(image.get(), length, &got)) {
     return FailWithSystemError(view, error);
@@ -73,7 +66,7 @@ FlashOutcome RunStages(FlashView& view, ReadOnlyFile& file) {
   if (got < length) return Fail(view, FlashFailure::ReadError);
   if (const FileError error = file.Close()) return FailWithSystemError(view, error);
 
-  ShowStatus(view, kStatusChecking);
+  view.ShowStage(FlashStage::Checking);
   std::int32_t imageFamily = 0;
   if (Failed(IdentifyImage(image.get(), length, &imageFamily))) {
     return Fail(view, FlashFailure::InvalidFile);
@@ -83,14 +76,14 @@ FlashOutcome RunStages(FlashView& view, ReadOnlyFile& file) {
     return Fail(view, FlashFailure::WrongChecksum);
   }
 
-  ShowStatus(view, kStatusContacting);
+  view.ShowStage(FlashStage::Contacting);
   std::int32_t cameraFamily = 0;
   if (Failed(QueryCameraFamily(deviceNumber, &cameraFamily))) {
     return Fail(view, FlashFailure::CannotContactCamera);
   }
   if (cameraFamily != imageFamily) return Fail(view, FlashFailure::IncompatibleCamera);
 
-  ShowStatus(view, kStatusDownloading);
+  view.ShowStage(FlashStage::Downloading);
   if (Failed(DownloadImage(deviceNumber, image.get(), length))) {
     return Fail(view, FlashFailure::DownloadFailed);
   }
@@ -98,7 +91,7 @@ FlashOutcome RunStages(FlashView& view, ReadOnlyFile& file) {
   WaitWhileProgramming(view, deviceNumber);
   // However the wait ended, the read-back alone decides.
   view.SetProgress(0);
-  ShowStatus(view, kStatusVerifying);
+  view.ShowStage(FlashStage::Verifying);
 
   HeapBuffer readBack = AllocateBuffer(length);
   if (!readBack) return Fail(view, FlashFailure::NoVerificationMemory);
@@ -115,7 +108,7 @@ FlashOutcome RunStages(FlashView& view, ReadOnlyFile& file) {
     }
   }
 
-  ShowStatus(view, kStatusVerified);
+  view.ShowStage(FlashStage::Verified);
   return FlashOutcome{};
 }
 

@@ -5,29 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "flash/flash_failure.h"
 #include "flash/flash_view.h"
 
 namespace corvane {
-
-// Why a run ended; one kind per failure message.
-enum class FlashFailure {
-  None,
-  NoSourceFile,          // "No source file selected!"
-  NoDeviceSelected,      // "No device selected!"
-  CannotOpenFile,        // "Not able to open selected file"
-  FileSize,              // "File size error"
-  NoImageMemory,         // "Not able to alocate enough memory"
-  ReadError,             // "Read error"
-  FileSystemError,       // the operating system's own error text
-  InvalidFile,           // "Invalid file!"
-  WrongChecksum,         // "Wrong checksum!"
-  CannotContactCamera,   // "Error while contacting camera!"
-  IncompatibleCamera,    // "Binary file is incompatible with this type of camera!"
-  DownloadFailed,        // "Error while downlading data"
-  NoVerificationMemory,  // "Not able to allocate enough memory for verification"
-  ReadBackFailed,        // "Error while reading from device"
-  VerificationFailed,    // "Verification failed"
-};
 
 // The first byte where the camera's flash differs from the file.
 struct FlashDifference {
@@ -42,7 +23,8 @@ struct FlashOutcome {
   bool succeeded() const { return failure == FlashFailure::None; }
 };
 
-// Runs on the caller's thread and blocks it until the run is over.
+// Takes its request from the view as the run starts. Runs on the caller's
+// thread and blocks it until the run is over.
 FlashOutcome RunFlashUpdate(FlashView& view);
 
 }  // namespace corvane

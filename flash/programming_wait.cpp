@@ -1,8 +1,5 @@
 #include "flash/programming_wait.h"
 
-#include <string>
-
-#include "flash/flash_messages.h"
 #include "link/protocol.h"
 #include "platform/clock.h"
 
@@ -20,7 +17,7 @@ constexpr std::uint8_t kStateProgramming = 2;
 }  // namespace
 
 void WaitWhileProgramming(FlashView& view, std::uint32_t deviceNumber) {
-  view.ShowStatus(std::string(kStatusProgramming));
+  view.ShowStage(FlashStage::Programming);
   ProgramStatus status{0, 0};
   clock::Sleep(kFirstPollDelayMs);
 

@@ -15,6 +15,8 @@
 #include <algorithm>
 
 #include "flash/device_number_text.h"
+#include "flash/flash_messages.h"
+#include "flash/flash_request.h"
 #include "flash/flash_update.h"
 #include "link/registry.h"
 #include "ui/device_list.h"
@@ -267,20 +269,14 @@ void UpdaterDialog::OnFlash() {
   RunFlashUpdate(*this);
 }
 
-void UpdaterDialog::ReadControls() {
+RequestOrFailure UpdaterDialog::ReadRequest() {
   UpdateData(true);
+  return RequestFromControls(QFile::encodeName(m_filePath).toStdString(),
+                             m_deviceList->currentText().toStdString());
 }
 
-std::string UpdaterDialog::FilePath() const {
-  return QFile::encodeName(m_filePath).toStdString();
-}
-
-std::string UpdaterDialog::SelectedDeviceText() const {
-  return m_deviceList->currentText().toStdString();
-}
-
-void UpdaterDialog::ShowStatus(const std::string& text) {
-  m_status = QString::fromStdString(text);
+void UpdaterDialog::ShowStage(FlashStage stage) {
+  m_status = QString::fromUtf8(StageText(stage));
   UpdateData(false);
   // The run keeps the thread busy: paint now, not when the loop runs again.
   repaint();
@@ -298,8 +294,8 @@ void UpdaterDialog::SetProgress(int percent) {
   repaint();
 }
 
-void UpdaterDialog::ShowFailure(const std::string& text) {
-  ShowMessage(QString::fromStdString(text), QCoreApplication::applicationName());
+void UpdaterDialog::ShowFailure(FlashFailure, const std::string& message) {
+  ShowMessage(QString::fromStdString(message), QCoreApplication::applicationName());
 }
 
 void UpdaterDialog::ShowSuccess(const std::string& text, const std::string& caption) {

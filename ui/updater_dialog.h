@@ -46,13 +46,11 @@ class UpdaterDialog : public QDialog, public FlashView, private notify::Receiver
   notify::WindowHandle notificationWindow() const { return notificationWindow_; }
 
   // FlashView, for the flash run that OnFlash starts.
-  void ReadControls() override;
-  std::string FilePath() const override;
-  std::string SelectedDeviceText() const override;
-  void ShowStatus(const std::string& text) override;
+  RequestOrFailure ReadRequest() override;
+  void ShowStage(FlashStage stage) override;
   void ClearStatus() override;
   void SetProgress(int percent) override;
-  void ShowFailure(const std::string& text) override;
+  void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
 
   // Attached to their controls by the first data exchange.

@@ -237,6 +237,7 @@ TEST(FlashFailure, EachFailureShowsItsOneMessageAndCleansUp) {
     EXPECT_EQ(messages[0].kind, ViewEvent::Kind::Failure)
         << "a failure box, bearing the app's name";
     EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(scene.view.failures(), std::vector<FlashFailure>{c.failure}) << "told by its kind";
     EXPECT_EQ(messages[0].statusWhileOpen, c.statusWhileOpen);
     Codes sent = scene.Commands();
     sent.erase(sim::CMD_GET_PROGRAM_STATUS);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/flash_messages.h"
 #include "flash/flash_view.h"
 
 namespace corvane::testing {
@@ -27,13 +28,15 @@ class RecordingView : public FlashView {
   std::function<void(const std::string& status)> onStatus;
   std::function<void(int percent)> onProgress;
 
-  void ReadControls() override { Add(ViewEvent::Kind::ReadControls); }
-  std::string FilePath() const override { return filePath; }
-  std::string SelectedDeviceText() const override { return deviceText; }
-  void ShowStatus(const std::string& text) override {
-    status_ = text;
-    Add(ViewEvent::Kind::Status, text);
-    if (onStatus) onStatus(text);
+  // As the window does: its controls' texts, read as the run starts.
+  RequestOrFailure ReadRequest() override {
+    Add(ViewEvent::Kind::ReadControls);
+    return RequestFromControls(filePath, deviceText);
+  }
+  void ShowStage(FlashStage stage) override {
+    status_ = std::string(StageText(stage));
+    Add(ViewEvent::Kind::Status, status_);
+    if (onStatus) onStatus(status_);
   }
   void ClearStatus() override {
     status_.clear();
@@ -43,12 +46,16 @@ class RecordingView : public FlashView {
     Add(ViewEvent::Kind::Progress, {}, {}, percent);
     if (onProgress) onProgress(percent);
   }
-  void ShowFailure(const std::string& text) override { Add(ViewEvent::Kind::Failure, text); }
+  void ShowFailure(FlashFailure failure, const std::string& message) override {
+    failures_.push_back(failure);
+    Add(ViewEvent::Kind::Failure, message);
+  }
   void ShowSuccess(const std::string& text, const std::string& caption) override {
     Add(ViewEvent::Kind::Success, text, caption);
   }
 
   const std::vector<ViewEvent>& events() const { return events_; }
+  const std::vector<FlashFailure>& failures() const { return failures_; }
   std::vector<ViewEvent> Messages() const {
     return Only(ViewEvent::Kind::Failure, ViewEvent::Kind::Success);
   }
@@ -82,6 +89,7 @@ class RecordingView : public FlashView {
 
   std::string status_;
   std::vector<ViewEvent> events_;
+  std::vector<FlashFailure> failures_;
 };
 
 }  // namespace corvane::testing
