@@ -14,10 +14,7 @@ constexpr std::int32_t kErrorLimit = 10;
 constexpr std::uint8_t kStateBusy = 1;
 constexpr std::uint8_t kStateProgramming = 2;
 
-}  // namespace
-
-void WaitWhileProgramming(FlashView& view, std::uint32_t deviceNumber) {
-  view.ShowStage(FlashStage::Programming);
+void PollUntilProgrammed(FlashView& view, std::uint32_t deviceNumber) {
   ProgramStatus status{0, 0};
   clock::Sleep(kFirstPollDelayMs);
 
@@ -37,6 +34,15 @@ void WaitWhileProgramming(FlashView& view, std::uint32_t deviceNumber) {
     clock::Sleep(kPollPauseMs);
     if (!polled) break;
   }
+}
+
+}  // namespace
+
+void WaitWhileProgramming(FlashView& view, std::uint32_t deviceNumber) {
+  view.ShowStage(FlashStage::Programming);
+  PollUntilProgrammed(view, deviceNumber);
+  // However the wait ended, the read-back alone decides.
+  view.SetProgress(0);
 }
 
 }  // namespace corvane

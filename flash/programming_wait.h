@@ -1,7 +1,8 @@
 #pragma once
 // The wait while a camera programs its flash after a download: polls its
-// programming status and moves the progress bar. Reports nothing of its own;
-// the read-back that follows decides the outcome.
+// programming status and moves the progress bar, which it leaves at 0.
+// Reports nothing of its own, so it has no outcome: the read-back that
+// follows decides.
 #include <cstdint>
 
 #include "flash/flash_view.h"

@@ -1,5 +1,6 @@
 // seal and check as a firmware builder and a script use them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,12 @@ TEST(SealAndCheck, CheckTellsWhyAnImageIsRefused) {
   const CliRun directory = RunCli({"check", dir.Path("")});
   EXPECT_EQ(directory.exitCode, 66);
   ExpectOneMessage(directory, "Is a directory");
+  // Sparse: refused by its length, never read.
+  const std::string huge = dir.Write("huge.bin", {});
+  ASSERT_EQ(truncate(huge.c_str(), off_t{1} << 32), 0);
+  const CliRun tooLarge = RunCli({"check", huge});
+  EXPECT_EQ(tooLarge.exitCode, 65);
+  ExpectOneMessage(tooLarge, "too large for an image");
 }
 
 }  // namespace

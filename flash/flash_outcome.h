@@ -1,0 +1,23 @@
+#pragma once
+// How a flash run, or one of its steps, ended.
+#include <cstdint>
+#include <optional>
+
+#include "flash/flash_failure.h"
+
+namespace corvane {
+
+// The first byte where the camera's flash differs from the file.
+struct FlashDifference {
+  std::uint32_t offset;
+  std::uint8_t expected;
+  std::uint8_t found;
+};
+
+struct FlashOutcome {
+  FlashFailure failure = FlashFailure::None;
+  std::optional<FlashDifference> firstDifference;  // set for VerificationFailed
+  bool succeeded() const { return failure == FlashFailure::None; }
+};
+
+}  // namespace corvane

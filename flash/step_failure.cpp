@@ -1,0 +1,19 @@
+#include "flash/step_failure.h"
+
+#include <string>
+
+#include "flash/flash_messages.h"
+
+namespace corvane {
+
+FlashOutcome Fail(FlashView& view, FlashFailure failure) {
+  view.ShowFailure(failure, std::string(FailureMessage(failure)));
+  return FlashOutcome{failure, std::nullopt};
+}
+
+FlashOutcome FailWithSystemError(FlashView& view, const FileError& error) {
+  view.ShowFailure(FlashFailure::FileSystemError, error.text);
+  return FlashOutcome{FlashFailure::FileSystemError, std::nullopt};
+}
+
+}  // namespace corvane

@@ -1,0 +1,14 @@
+#pragma once
+// How a step ends a run: it shows the failure's message, while whatever the
+// run holds is still held, and returns the failure as its outcome.
+#include "flash/flash_outcome.h"
+#include "flash/flash_view.h"
+#include "platform/file.h"
+
+namespace corvane {
+
+FlashOutcome Fail(FlashView& view, FlashFailure failure);
+// A file operation the system refused, shown with the system's own text.
+FlashOutcome FailWithSystemError(FlashView& view, const FileError& error);
+
+}  // namespace corvane
