@@ -22,7 +22,7 @@
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"
 #include "ui/dialog_template.h"
-#include "ui/dialog_units.h"
+#include "ui/template_layout.h"
 #include "ui/thread_handoff.h"
 #include "ui/updater_icon.h"
 
@@ -94,28 +94,18 @@ void UpdaterDialog::CreateControls() {
   const DialogTemplate& dialog = kUpdaterDialogTemplate;
   setWindowTitle(QString::fromUtf8(dialog.caption));
   setFont(QFont(QString::fromUtf8(dialog.fontFamily), dialog.fontPoints));
-  const DialogBaseUnits units = BaseUnitsOf(font());
-  setFixedSize(MapDialogSize(QSize(dialog.width, dialog.height), units));
 
   QWidget* previousTabStop = nullptr;
-  for (const ControlTemplate& control : dialog.controls) {
+  for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+    const ControlTemplate& control = dialog.controls[i];
     QWidget* widget = CreateControl(control, this);
-    QRect geometry =
-        MapDialogRect(QRect(control.x, control.y, control.width, control.height), units);
-    if (auto* list = qobject_cast<QComboBox*>(widget)) {
-      // The template gives the height with the list dropped down; closed, the
-      // box is as high as its font needs.
-      const int closedHeight = list->sizeHint().height();
-      const int itemHeight = std::max(1, list->fontMetrics().height());
-      list->setMaxVisibleItems(std::max(1, (geometry.height() - closedHeight) / itemHeight));
-      geometry.setHeight(closedHeight);
-    }
-    widget->setGeometry(geometry);
+    controls_[i] = widget;
     if (control.tabStop) {
       if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
       previousTabStop = widget;
     }
   }
+  PlaceControls(dialog, controls_, *this);
 
   // The message map's button handlers.
   connect(qobject_cast<QPushButton*>(DialogItem(IDC_BROWSE)), &QPushButton::clicked, this,
@@ -158,6 +148,13 @@ bool UpdaterDialog::OnInitDialog() {
   // The first tab stop takes the focus.
   m_deviceList->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+void UpdaterDialog::changeEvent(QEvent* event) {
+  // Another font changes the dialog units, and what each text needs.
+  if (event->type() == QEvent::FontChange && controls_.back() != nullptr)
+    PlaceControls(kUpdaterDialogTemplate, controls_, *this);
+  QDialog::changeEvent(event);
 }
 
 void UpdaterDialog::CenterInWorkArea() {

@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QIcon>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "flash/flash_view.h"
 #include "platform/notify.h"
+#include "ui/dialog_template.h"
 
 class QComboBox;
 class QLabel;
@@ -63,6 +65,7 @@ class UpdaterDialog : public QDialog, public FlashView, private notify::Receiver
  protected:
   void DoDataExchange(bool saveAndValidate);
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +77,8 @@ class UpdaterDialog : public QDialog, public FlashView, private notify::Receiver
   void OnOK();
   void ShowMessage(const QString& text, const QString& caption);
 
+  // The template's controls, in its order.
+  std::array<QWidget*, kUpdaterDialogTemplate.controls.size()> controls_{};
   notify::WindowHandle notificationWindow_ = 0;
   bool initialised_ = false;
 };

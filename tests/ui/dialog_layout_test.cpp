@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_units.h"
+#include "ui/text_fit.h"
 
 namespace corvane::testing {
 namespace {
@@ -46,6 +47,8 @@ TEST_F(DialogLayoutTest, ControlsFollowTheTemplateInTabOrder) {
     if (control.controlClass == ControlClass::ComboBox) {
       expected.setHeight(widget->sizeHint().height());
     }
+    // Wider only where the text needs it (checked below).
+    expected.setWidth(std::max(expected.width(), WidthForText(*widget)));
     EXPECT_EQ(widget->geometry(), expected) << i;
     EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, control.tabStop) << i;
     if (control.tabStop) tabStops.push_back(widget);
@@ -57,6 +60,56 @@ TEST_F(DialogLayoutTest, ControlsFollowTheTemplateInTabOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), tabStops[i % tabStops.size()]) << i;
   }
+}
+
+// The template's widths were measured for another font: in the font actually
+// used, and in larger ones (a larger desktop font, a higher font resolution),
+// no text is cut, no control overlaps another, and all stay inside.
+TEST_F(DialogLayoutTest, EveryTextFitsItsControlInTheFontUsed) {
+  const QString templateFamily = QString::fromUtf8(kUpdaterDialogTemplate.fontFamily);
+  const std::vector<QFont> fonts = {QFont(templateFamily, 8),      QFont(templateFamily, 10),
+                                    QFont(templateFamily, 13),     QFont(templateFamily, 20),
+                                    QFont("DejaVu Sans Mono", 11), QFont("DejaVu Serif", 9)};
+  for (const QFont& font : fonts) {
+    UpdaterDialog dialog;
+    dialog.setFont(font);
+    dialog.show();
+    const QString where = QFontInfo(dialog.font()).family() + " " +
+                          QString::number(dialog.font().pointSize()) + " pt, control ";
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QRect inside(QPoint(0, 0), dialog.size());
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+      const QWidget& control = *controls[i];
+      const QString name = where + QString::number(i);
+      EXPECT_GE(control.width(), WidthForText(control)) << name.toStdString();
+      EXPECT_GE(control.height(), control.fontMetrics().height()) << name.toStdString();
+      EXPECT_TRUE(inside.contains(control.geometry())) << name.toStdString();
+      for (qsizetype j = i + 1; j < controls.size(); ++j) {
+        EXPECT_FALSE(control.geometry().intersects(controls[j]->geometry()))
+            << name.toStdString() << " and " << j;
+      }
+    }
+  }
+}
+
+// What "fits" means, on real widgets: the text's own width in the control's
+// font, plus the style's frame for a button and the arrow for a list.
+TEST(TextFit, MeasuresTheWholeTextInTheControlsFont) {
+  QLabel label("Binary file");
+  for (int points : {8, 16}) {
+    label.setFont(QFont("DejaVu Sans", points));
+    const int text = QFontMetrics(label.font()).horizontalAdvance("Binary file");
+    EXPECT_GE(WidthForText(label), text) << points;
+    EXPECT_LE(WidthForText(label), text + 2) << points;
+  }
+
+  QPushButton button("Browse");
+  EXPECT_GT(WidthForText(button), QFontMetrics(button.font()).horizontalAdvance("Browse"));
+  EXPECT_LT(WidthForText(button), button.sizeHint().width() + 1);
+
+  QComboBox list;
+  EXPECT_GT(WidthForText(list), QFontMetrics(list.font()).horizontalAdvance("-2147483648"));
+  EXPECT_EQ(WidthForText(QProgressBar()), 0);
 }
 
 TEST_F(DialogLayoutTest, StartsEmptyCentredWithTheListFocused) {
