@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/failure.h"
@@ -71,20 +72,14 @@ void AddGlobalOptions(CLI::App& app, Options& options) {
       ->type_name("FILE");
 }
 
-}  // namespace
+struct Subcommands {
+  CLI::App* list;
+  CLI::App* check;
+  CLI::App* flash;
+  CLI::App* seal;
+};
 
-int RunCommandLine(int argc, char** argv) {
-  SetProgramName(argc > 0 ? argv[0] : nullptr);
-  Options options;
-
-  CLI::App app{"Writes firmware images into the flash of USB-attached Velmo infrared cameras.",
-               ProgramName()};
-  app.set_version_flag("--version", ProgramName() + " " CORVANE_VERSION);
-  app.footer(kExitCodesText);
-  app.require_subcommand(0, 1);
-  app.fallthrough();
-  AddGlobalOptions(app, options);
-
+Subcommands AddSubcommands(CLI::App& app, Options& options) {
   CLI::App* list = app.add_subcommand("list", "List the cameras attached now");
   list->add_flag("--json", options.json, "Machine-readable output");
 
@@ -108,7 +103,24 @@ int RunCommandLine(int argc, char** argv) {
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
       ->required();
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
+  return Subcommands{list, check, flash, seal};
+}
 
+constexpr const char* kDescription =
+    "Writes firmware images into the flash of USB-attached Velmo infrared cameras.";
+
+// The program as a whole: --version, the exit codes under --help, at most
+// one subcommand.
+void DescribeProgram(CLI::App& app) {
+  app.set_version_flag("--version", ProgramName() + " " CORVANE_VERSION);
+  app.footer(kExitCodesText);
+  app.require_subcommand(0, 1);
+  app.fallthrough();
+}
+
+// The exit code when parsing ends the command (help, version, a wrong
+// command line); nothing when a subcommand is to run.
+std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -121,23 +133,40 @@ int RunCommandLine(int argc, char** argv) {
     PrintError(std::string(e.what()) + " (see --help)");
     return kExitUsage;
   }
-
   if (app.get_subcommands().empty()) {
     PrintError("a subcommand is needed: list, check, flash or seal (see --help)");
     return kExitUsage;
   }
+  return std::nullopt;
+}
+
+// Runs the parsed subcommand; throws Failure.
+int Dispatch(const Subcommands& run, const Options& options) {
+  const UsbOptions usb = MakeUsbOptions(options);
+  if (*run.check) return RunCheck(options.file, options.json);
+  if (*run.seal) return RunSeal(options.family, options.file, options.out);
+  if (*run.flash && SameFile(options.capture, options.file)) {
+    throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
+  }
+  UsbSession session(usb);
+  if (*run.list) return RunList(session, options.json);
+  const auto device = run.flash->count("--device") ? std::optional(options.device) : std::nullopt;
+  return RunFlash(session, device, options.file);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  SetProgramName(argc > 0 ? argv[0] : nullptr);
+  Options options;
+  CLI::App app{kDescription, ProgramName()};
+  DescribeProgram(app);
+  AddGlobalOptions(app, options);
+  const Subcommands subcommands = AddSubcommands(app, options);
+  if (const std::optional<int> ended = Parse(app, argc, argv)) return *ended;
 
   try {
-    const UsbOptions usb = MakeUsbOptions(options);
-    if (*check) return RunCheck(options.file, options.json);
-    if (*seal) return RunSeal(options.family, options.file, options.out);
-    if (*flash && SameFile(options.capture, options.file)) {
-      throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
-    }
-    UsbSession session(usb);
-    if (*list) return RunList(session, options.json);
-    const auto device = flash->count("--device") ? std::optional(options.device) : std::nullopt;
-    return RunFlash(session, device, options.file);
+    return Dispatch(subcommands, options);
   } catch (const Failure& failure) {
     PrintError(failure.what());
     return failure.code();
