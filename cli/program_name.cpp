@@ -1,6 +1,9 @@
 #include "cli/program_name.h"
 
 #include <cstdio>
+#include <utility>
+
+#include "platform/program_name.h"
 
 namespace corvane::cli {
 namespace {
@@ -13,12 +16,10 @@ std::string& Name() {
 }  // namespace
 
 void SetProgramName(const char* argv0) {
-  if (!argv0 || !*argv0) return;
-  std::string name = argv0;
-  name = name.substr(name.find_last_of('/') + 1);
-  const auto dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  if (!name.empty()) Name() = name;
+  if (!argv0) return;
+  // A name that is all extension leaves the program its own name.
+  std::string name = ProgramNameFromPath(argv0);
+  if (!name.empty()) Name() = std::move(name);
 }
 
 const std::string& ProgramName() {

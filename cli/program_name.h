@@ -1,6 +1,6 @@
 #pragma once
-// The name messages start with: the executable's file name without the part
-// from the last dot onward, as the window names its message boxes.
+// The name messages start with: the program's name, found as the window finds
+// its own (platform/program_name.h); "corvane-cli" when argv[0] gives none.
 #include <string>
 
 namespace corvane::cli {

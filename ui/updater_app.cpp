@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "ui/application_name.h"
+#include "platform/program_name.h"
 #include "ui/updater_dialog.h"
 #include "ui/updater_icon.h"
 #include "ui/version_info.h"
@@ -15,8 +15,8 @@ namespace {
 
 void DescribeApplication() {
   // Message boxes without a caption of their own bear this name.
-  QCoreApplication::setApplicationName(
-      ApplicationNameFromPath(QCoreApplication::applicationFilePath()));
+  QCoreApplication::setApplicationName(QString::fromStdString(
+      ProgramNameFromPath(QCoreApplication::applicationFilePath().toStdString())));
   QCoreApplication::setApplicationVersion(QString::fromUtf8(kFileVersion));
   QCoreApplication::setOrganizationName(QString::fromUtf8(kCompanyName));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopFileName));

@@ -9,24 +9,11 @@
 #include "kit/simulated/simulated_bus.h"
 #include "link/registry.h"
 #include "modal_watcher.h"
-#include "ui/application_name.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_dialog.h"
 
 namespace corvane::testing {
 namespace {
-
-TEST(ApplicationName, IsTheFileNameWithoutThePartFromTheLastDot) {
-  const struct {
-    const char* path;
-    const char* name;
-  } cases[] = {{"/opt/apps/a.b.exe", "a.b"},
-               {"/usr/bin/Corvane", "Corvane"},
-               {"corvane-demo", "corvane-demo"},
-               {"/opt/v1.2/tool", "tool"},
-               {"/opt/.hidden", ""}};
-  for (const auto& c : cases) EXPECT_EQ(ApplicationNameFromPath(c.path), c.name) << c.path;
-}
 
 TEST(UpdaterApp, RunsTheDialogModallyAndReturnsFalseOnceItEnds) {
   kit::SimulatedBus bus;
