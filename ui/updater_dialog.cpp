@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <algorithm>
 
 #include "flash/device_number_text.h"
@@ -22,6 +21,7 @@
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"
 #include "ui/dialog_template.h"
+#include "ui/segmented_progress_bar.h"
 #include "ui/template_layout.h"
 #include "ui/thread_handoff.h"
 #include "ui/updater_icon.h"
@@ -56,15 +56,10 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent) {
       break;
     }
     case ControlClass::Progress: {
-      auto* progress = new QProgressBar(parent);
+      auto* progress = new SegmentedProgressBar(parent);
       progress->setRange(0, 100);
       progress->setValue(0);
       progress->setTextVisible(false);
-      // A bar of segments, as the classic progress control draws it.
-      if (QStyle* segmented = QStyleFactory::create(QStringLiteral("Windows"))) {
-        segmented->setParent(progress);
-        progress->setStyle(segmented);
-      }
       widget = progress;
       break;
     }

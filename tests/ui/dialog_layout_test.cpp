@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_units.h"
+#include "ui/segmented_progress_bar.h"
 #include "ui/text_fit.h"
 
 namespace corvane::testing {
@@ -130,6 +131,7 @@ TEST_F(DialogLayoutTest, StartsEmptyCentredWithTheListFocused) {
   EXPECT_EQ(ProgressBar(dialog)->maximum(), 100);
   EXPECT_EQ(ProgressBar(dialog)->value(), 0);
   EXPECT_FALSE(ProgressBar(dialog)->isTextVisible());
+  EXPECT_NE(qobject_cast<SegmentedProgressBar*>(ProgressBar(dialog)), nullptr) << "in blocks";
   for (int id : {IDC_BROWSE, IDC_FLASH}) {
     EXPECT_FALSE(Button(dialog, id)->isDefault()) << id;
     EXPECT_FALSE(Button(dialog, id)->autoDefault()) << id;
