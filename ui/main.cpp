@@ -1,9 +1,26 @@
-// Corvane on the machine's USB: takes no options and keeps no settings.
+// Corvane on the machine's USB: keeps no settings, and takes no options but
+// --help and --version, which end it without opening the window.
+#include <QCoreApplication>
+#include <cstdio>
+
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
 #include "ui/updater_app.h"
+#include "ui/window_options.h"
 
-int main() {
+namespace {
+
+int RunOptions(int argc, char** argv) {
+  const QCoreApplication application(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  return corvane::RunWindowOptions(QCoreApplication::arguments(), out, err);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) return RunOptions(argc, argv);
   // Static, so that it outlives a driver connection left open by the Enter
   // and Escape paths, which is closed only as the process ends.
   static corvane::kit::LibusbBus bus;

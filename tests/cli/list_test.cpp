@@ -101,7 +101,7 @@ TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
 TEST(CommandLine, VersionAndHelpOnEachSubcommand) {
   const CliRun version = RunCli({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "corvane-cli 1.12\n");
+  EXPECT_EQ(version.out, "corvane-cli " CORVANE_PROJECT_VERSION "\n");
 
   for (const char* subcommand : {"list", "check", "flash", "seal"}) {
     SCOPED_TRACE(subcommand);

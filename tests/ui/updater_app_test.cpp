@@ -41,7 +41,7 @@ TEST(UpdaterApp, RunsTheDialogModallyAndReturnsFalseOnceItEnds) {
   EXPECT_TRUE(dialogWasModal);
   EXPECT_EQ(caption, "corvane_ui_tests") << "the executable's name";
   EXPECT_EQ(QCoreApplication::applicationName(), "corvane_ui_tests");
-  EXPECT_EQ(QCoreApplication::applicationVersion(), "1.12");
+  EXPECT_EQ(QCoreApplication::applicationVersion(), CORVANE_PROJECT_VERSION);
   EXPECT_EQ(QCoreApplication::organizationName(), "Velmo AG");
   EXPECT_NE(driverHandle, nullptr) << "Escape leaves the connection open";
   CloseDriverConnection();
