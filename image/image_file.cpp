@@ -1,6 +1,7 @@
 #include "image/image_file.h"
 
 #include <limits>
+#include <utility>
 
 namespace corvane {
 
