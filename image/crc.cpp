@@ -1,20 +1,9 @@
 #include "image/crc.h"
 
 #include "image/counted_alloc.h"
+#include "image/crc_kernels.h"
 
 namespace corvane {
-namespace {
-
-// Works on a local copy: the bytes may alias the register, which would force a
-// store and reload per byte.
-std::uint32_t Feed(std::uint32_t reg, const std::uint8_t* data, std::uint32_t length) {
-  for (std::uint32_t i = 0; i < length; ++i) {
-    reg = CRC_TABLE[(reg ^ data[i]) & 0xFFu] ^ (reg >> 8);
-  }
-  return reg;
-}
-
-}  // namespace
 
 HRESULT CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t length) {
   if (context == nullptr) return E_INVALIDARG;
@@ -27,7 +16,7 @@ HRESULT CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t 
 
 void CrcUpdate(CrcContext* context, const std::uint8_t* data, std::uint32_t length) {
   if (context == nullptr || data == nullptr || length == 0) return;
-  context->reg = Feed(context->reg, data, length);
+  context->reg = crc::Feed(context->reg, data, length);
 }
 
 HRESULT CrcCheckResidue(CrcContext* context, std::uint8_t* passed) {
@@ -56,7 +45,7 @@ HRESULT CrcCheckBuffer(const std::uint8_t* data, std::uint32_t length, std::uint
 
 void CrcUpdateRaw(std::uint32_t* reg, const std::uint8_t* data, std::uint32_t length) {
   if (reg == nullptr || data == nullptr || length == 0) return;
-  *reg = Feed(*reg, data, length);
+  *reg = crc::Feed(*reg, data, length);
 }
 
 }  // namespace corvane
