@@ -3,7 +3,7 @@
 
 #include <QCommandLineParser>
 
-#include "ui/application_name.h"
+#include "platform/program_name.h"
 #include "ui/version_info.h"
 
 namespace corvane {
@@ -15,7 +15,8 @@ constexpr int kBadCommandLine = 64;  // as corvane-cli, in the sysexits traditio
 }  // namespace
 
 int RunWindowOptions(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-  const QString name = ApplicationNameFromPath(arguments.value(0));
+  const QString name =
+      QString::fromStdString(ProgramNameFromPath(arguments.value(0).toStdString()));
   QCommandLineParser parser;
   parser.setApplicationDescription(QString::fromUtf8(kProductDescription));
   // Not Qt's own help option, which also offers --help-all for Qt's options
