@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "flash/flash_request.h"
 #include "flash/flash_update.h"
 #include "link/registry.h"
+#include "ui/captioned_message_box.h"
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"
 #include "ui/dialog_template.h"
@@ -140,8 +140,10 @@ bool UpdaterDialog::OnInitDialog() {
   UpdateData(false);
   setWindowIcon(m_hIcon);
   OpenDriverConnection(notificationWindow_);
-  // The first tab stop takes the focus.
+  // The first tab stop takes the focus, and shows it at once: Qt draws the
+  // focus only after a key has moved it.
   m_deviceList->setFocus(Qt::OtherFocusReason);
+  setAttribute(Qt::WA_KeyboardFocusChange);
   return true;
 }
 
@@ -295,7 +297,7 @@ void UpdaterDialog::ShowSuccess(const std::string& text, const std::string& capt
 }
 
 void UpdaterDialog::ShowMessage(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+  CaptionedMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
   box.exec();
 }
 

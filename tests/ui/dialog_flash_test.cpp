@@ -13,6 +13,8 @@
 #include "qt_printers.h"
 #include "tests/flash/camera_rig.h"
 #include "tests/flash/temp_dir.h"
+#include "ui/captioned_message_box.h"
+#include "ui/captioned_message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_dialog.h"
 
@@ -96,6 +98,7 @@ TEST_F(DialogFlashTest, ASuccessfulRunShowsEveryStageAndEndsClean) {
     const SeenMessage& box = watcher.messages()[0];
     EXPECT_EQ(box.text, "Flash update succeeded");
     EXPECT_EQ(box.caption, "Process completed");
+    EXPECT_GE(box.width, CaptionedMessageBox::CaptionWidth(box.caption)) << "the caption fits";
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
     EXPECT_EQ(box.owner, &dialog_);
@@ -122,6 +125,8 @@ TEST_F(DialogFlashTest, FailureBoxesBearTheApplicationsName) {
   ASSERT_EQ(watcher.messages().size(), 1u);
   EXPECT_EQ(watcher.messages()[0].text, "Error while downlading data");
   EXPECT_EQ(watcher.messages()[0].caption, QCoreApplication::applicationName());
+  EXPECT_GE(watcher.messages()[0].width,
+            CaptionedMessageBox::CaptionWidth(watcher.messages()[0].caption));
   EXPECT_EQ(watcher.messages()[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(watcher.messages()[0].buttons, QMessageBox::Ok);
 }

@@ -149,6 +149,20 @@ TEST_F(DialogLayoutTest, StartsEmptyCentredWithTheListFocused) {
   EXPECT_FALSE(dialog.m_hIcon.isNull());
 }
 
+// The list's focus is drawn from the start, not only after the first Tab:
+// the list looks different with the focus than without it.
+TEST_F(DialogLayoutTest, TheFocusIsVisibleFromTheStart) {
+  UpdaterDialog dialog;
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(DeviceList(dialog)->hasFocus());
+  const QImage focused = DeviceList(dialog)->grab().toImage();
+  Button(dialog, IDC_FLASH)->setFocus(Qt::OtherFocusReason);
+  const QImage unfocused = DeviceList(dialog)->grab().toImage();
+  EXPECT_TRUE(focused != unfocused) << "the focus is not drawn";
+}
+
 TEST_F(DialogLayoutTest, OpensWithoutADriverConnection) {
   kit::UseBus(nullptr);  // the connection cannot be opened
   UpdaterDialog dialog;

@@ -19,6 +19,7 @@ struct SeenMessage {
   QMessageBox::Icon icon;
   QMessageBox::StandardButtons buttons;
   QWidget* owner;
+  int width;
 };
 
 class ModalWatcher {
@@ -47,7 +48,7 @@ class ModalWatcher {
     if (box != nullptr && box != current_) {
       current_ = box;
       messages_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                           box->parentWidget()});
+                           box->parentWidget(), box->width()});
     }
     if (onOpen_ && !onOpen_(*modal)) return;
     if (box == nullptr) return;
