@@ -2,24 +2,11 @@
 
 #include <cstring>
 
+#include "flash/first_difference.h"
 #include "flash/step_failure.h"
 #include "link/protocol.h"
 
 namespace corvane {
-
-namespace {
-
-std::optional<FlashDifference> FirstDifference(const std::uint8_t* expected,
-                                               const std::uint8_t* found, std::uint32_t length) {
-  for (std::uint32_t offset = 0; offset < length; ++offset) {
-    if (expected[offset] != found[offset]) {
-      return FlashDifference{offset, expected[offset], found[offset]};
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 FlashOutcome VerifyFlash(FlashView& view, std::uint32_t deviceNumber, const ImageInMemory& image) {
   view.ShowStage(FlashStage::Verifying);
@@ -30,9 +17,10 @@ FlashOutcome VerifyFlash(FlashView& view, std::uint32_t deviceNumber, const Imag
   if (Failed(ReadBackFlash(deviceNumber, readBack.get(), image.length))) {
     return Fail(view, FlashFailure::ReadBackFailed);
   }
-  if (const auto difference = FirstDifference(image.bytes.get(), readBack.get(), image.length)) {
+  if (const auto offset = FirstDifference(image.bytes.get(), readBack.get(), image.length)) {
     FlashOutcome outcome = Fail(view, FlashFailure::VerificationFailed);
-    outcome.firstDifference = difference;
+    outcome.firstDifference =
+        FlashDifference{*offset, image.bytes.get()[*offset], readBack.get()[*offset]};
     return outcome;
   }
   view.ShowStage(FlashStage::Verified);

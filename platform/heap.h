@@ -4,6 +4,11 @@
 
 namespace corvane::heap {
 
+// Blocks of at least kHugeBlock bytes start on a huge-page boundary and are
+// marked for huge pages, so that an image-sized buffer costs a few page
+// faults instead of one per 4 KiB. They are still C heap blocks.
+inline constexpr std::size_t kHugeBlock = std::size_t{2} << 20;
+
 void* Allocate(std::size_t size);
 // realloc semantics: on failure the old block stays valid and null is returned.
 void* Reallocate(void* block, std::size_t size);

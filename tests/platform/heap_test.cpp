@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -69,6 +70,25 @@ TEST(HeapTest, FailedReallocateKeepsTheOldBlock) {
   }
   for (int i = 0; i < 16; ++i) ASSERT_EQ(block[i], 0xA5) << i;
   heap::Free(block);  // still ours: a sanitizer build reports a double or bad free here
+}
+
+TEST(HeapTest, LargeBlocksStartOnAHugePageAndBehaveAsHeapBlocks) {
+  for (std::size_t size : {heap::kHugeBlock, heap::kHugeBlock + 1, 5 * heap::kHugeBlock + 7}) {
+    auto* block = static_cast<std::uint8_t*>(heap::Allocate(size));
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % heap::kHugeBlock, 0u) << size;
+    std::memset(block, 0x5A, size);
+    block = static_cast<std::uint8_t*>(heap::Reallocate(block, size + 4096));
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_EQ(block[0], 0x5A) << size;
+    EXPECT_EQ(block[size - 1], 0x5A) << size;
+    heap::Free(block);
+  }
+}
+
+TEST(HeapTest, PlannedFailuresReachLargeBlocksToo) {
+  heap::ScopedAllocationFailure outOfMemory(0);
+  EXPECT_EQ(heap::Allocate(heap::kHugeBlock), nullptr);
 }
 
 }  // namespace
