@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/image_file.h"
+#include "cli/json_output.h"
 #include "cli/program_name.h"
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
@@ -27,10 +28,12 @@ int RunCheck(const std::string& path, bool json) {
   const bool intact = valid == 1;
 
   if (json) {
-    nlohmann::json verdict = {
-        {"file", path}, {"size", image.size()}, {"family", nullptr}, {"intact", intact}};
-    if (family) verdict["family"] = *family;
-    std::printf("%s\n", verdict.dump(2).c_str());
+    nlohmann::json verdict = nlohmann::json::object();
+    PutPath(verdict, "file", path);
+    verdict["size"] = image.size();
+    verdict["family"] = family ? nlohmann::json(*family) : nlohmann::json(nullptr);
+    verdict["intact"] = intact;
+    std::printf("%s\n", JsonText(verdict).c_str());
   } else if (intact) {
     std::printf("%s: family %d image, checksum holds\n", path.c_str(), *family);
   }

@@ -1,12 +1,15 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <exception>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "cli/failure.h"
+#include "cli/output_streams.h"
 #include "cli/program_name.h"
 #include "cli/same_file.h"
 #include "cli/simulate_option.h"
@@ -26,6 +29,7 @@ constexpr const char* kExitCodesText = R"(Exit codes:
   71  not enough memory
   73  an output file (seal's OUT, --capture) cannot be created
   74  the camera's flash does not read back as the file
+  75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should
   77  a camera is attached but may not be opened (see the udev rule in README))";
 
@@ -38,7 +42,8 @@ leave=info|download|status|readback (unplugged when that command arrives).
 Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
 
 struct Options {
-  std::string simulate;  // empty: real USB
+  bool simulate = false;  // false: real USB
+  std::string simulateText;
   bool virtualTime = false;
   bool trace = false;
   std::string capture;
@@ -51,7 +56,7 @@ struct Options {
 
 UsbOptions MakeUsbOptions(const Options& options) {
   UsbOptions usb;
-  if (!options.simulate.empty()) usb.simulated = ParseSimulateSpec(options.simulate);
+  if (options.simulate) usb.simulated = ParseSimulateSpec(options.simulateText);
   if (options.virtualTime && !usb.simulated) {
     throw Failure(kExitUsage, "--virtual-time works only with --simulate");
   }
@@ -61,8 +66,17 @@ UsbOptions MakeUsbOptions(const Options& options) {
   return usb;
 }
 
+// CLI11 hands "--simulate=" over as the flag's default; the value must be
+// refused, so it is looked for in the words themselves.
+bool EmptySimulateValue(int argc, char** argv) {
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (std::string_view(argv[i]) == "--simulate=") return true;
+  }
+  return false;
+}
+
 void AddGlobalOptions(CLI::App& app, Options& options) {
-  app.add_flag("--simulate{default}", options.simulate, kSimulateHelp)->type_name("[=CAMERAS]");
+  app.add_flag("--simulate{default}", options.simulateText, kSimulateHelp)->type_name("[=CAMERAS]");
   app.add_flag("--virtual-time", options.virtualTime,
                "With --simulate: run on a virtual clock, so pauses and programming take no time");
   app.add_flag("--trace", options.trace,
@@ -120,7 +134,7 @@ void DescribeProgram(CLI::App& app) {
 
 // The exit code when parsing ends the command (help, version, a wrong
 // command line); nothing when a subcommand is to run.
-std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
+std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -133,6 +147,8 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
     PrintError(std::string(e.what()) + " (see --help)");
     return kExitUsage;
   }
+  options.simulate = app.count("--simulate") > 0;
+  if (EmptySimulateValue(argc, argv)) options.simulateText.clear();
   if (app.get_subcommands().empty()) {
     PrintError("a subcommand is needed: list, check, flash or seal (see --help)");
     return kExitUsage;
@@ -149,21 +165,18 @@ int Dispatch(const Subcommands& run, const Options& options) {
     throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
   }
   UsbSession session(usb);
-  if (*run.list) return RunList(session, options.json);
+  if (*run.list) return session.FinishCapture(RunList(session, options.json));
   const auto device = run.flash->count("--device") ? std::optional(options.device) : std::nullopt;
-  return RunFlash(session, device, options.file);
+  return session.FinishCapture(RunFlash(session, device, options.file));
 }
 
-}  // namespace
-
-int RunCommandLine(int argc, char** argv) {
-  SetProgramName(argc > 0 ? argv[0] : nullptr);
+int ParseAndRun(int argc, char** argv) {
   Options options;
   CLI::App app{kDescription, ProgramName()};
   DescribeProgram(app);
   AddGlobalOptions(app, options);
   const Subcommands subcommands = AddSubcommands(app, options);
-  if (const std::optional<int> ended = Parse(app, argc, argv)) return *ended;
+  if (const std::optional<int> ended = Parse(app, options, argc, argv)) return *ended;
 
   try {
     return Dispatch(subcommands, options);
@@ -177,6 +190,17 @@ int RunCommandLine(int argc, char** argv) {
     PrintError(std::string("internal error: ") + e.what());
     return kExitSoftware;
   }
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  SetProgramName(argc > 0 ? argv[0] : nullptr);
+  GuardStandardStreams();
+  // A file-size limit then fails the write (EFBIG), which is reported, instead
+  // of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return FinishOutput(ParseAndRun(argc, argv));
 }
 
 }  // namespace corvane::cli

@@ -14,6 +14,7 @@ enum ExitCode : int {
   kExitOsError = 71,       // the system refused: no memory
   kExitCantCreate = 73,    // an output file cannot be created
   kExitVerifyFailed = 74,  // the camera's flash does not read back as the file
+  kExitOutputLost = 75,    // stdout, stderr or the capture could not be written completely
   kExitProtocol = 76,      // the camera did not answer as it should
   kExitNoPermission = 77,  // a camera is attached but may not be opened
 };

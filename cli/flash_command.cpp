@@ -33,7 +33,6 @@ int RunFlash(UsbSession& session, const std::optional<std::string>& device,
   TerminalView view(session, FlashRequest{path, camera}, progress);
   const FlashOutcome outcome = RunFlashUpdate(view);
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
-  session.ReportCaptureHealth();
   return FlashExitCode(outcome.failure);
 }
 

@@ -6,6 +6,7 @@
 #include "cli/camera_info_text.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/json_output.h"
 #include "cli/program_name.h"
 #include "flash/device_number_text.h"
 #include "link/protocol.h"
@@ -43,7 +44,7 @@ void PrintJson(const std::vector<ListedCamera>& cameras) {
     if (camera.family) entry["family"] = *camera.family;
     list.push_back(entry);
   }
-  std::printf("%s\n", list.dump(2).c_str());
+  std::printf("%s\n", JsonText(list).c_str());
 }
 
 void PrintTable(const std::vector<ListedCamera>& cameras) {
@@ -83,7 +84,6 @@ int RunList(UsbSession& session, bool json) {
     PrintError(AccessProblemsText(problems));
     code = kExitNoPermission;
   }
-  session.ReportCaptureHealth();
   return code;
 }
 

@@ -1,27 +1,18 @@
 #include "cli/replace_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/failure.h"
+#include "cli/output_target.h"
+#include "cli/temporary_file.h"
 
 namespace corvane::cli {
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
 
 [[noreturn]] void CannotWrite(const std::string& path, int error) {
   throw Failure(kExitCantCreate, "cannot write " + path + ": " + std::strerror(error));
@@ -45,25 +36,34 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename itself is durable only once the directory entry is on disk.
+int SyncDirectory(const std::string& directory) {
+  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  const int error = ::fsync(descriptor) == 0 ? 0 : errno;
+  ::close(descriptor);
+  return error;
+}
+
 }  // namespace
 
 void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (BaseNameOf(path).empty()) CannotWrite(path, EISDIR);
-  std::string temporary = DirectoryOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) CannotWrite(path, errno);
-
-  int error = 0;
+  if (path.empty() || path.back() == '/') CannotWrite(path, EISDIR);
+  const std::string target = OutputTarget(path);
+  TemporaryFile temporary(target);
+  const int descriptor = temporary.descriptor();
   if (::fchmod(descriptor, NewFileMode()) != 0 || !WriteAll(descriptor, bytes) ||
       ::fsync(descriptor) != 0) {
-    error = errno ? errno : EIO;
+    CannotWrite(path, errno ? errno : EIO);
   }
-  if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    CannotWrite(path, error);
-  }
+  if (const int error = temporary.CloseAndRename()) CannotWrite(path, error);
+  if (const int error = SyncDirectory(DirectoryOf(target))) CannotWrite(path, error);
 }
 
 }  // namespace corvane::cli

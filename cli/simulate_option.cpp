@@ -14,9 +14,17 @@ namespace {
 constexpr std::string_view kDefaultCameras = "1:0,2:1,3:2";
 constexpr std::string_view kNoCameras = "none";
 
-[[noreturn]] void Malformed(const std::string& text, const std::string& why) {
-  throw Failure(kExitUsage, "malformed --simulate value \"" + text + "\": " + why);
-}
+// The whole value, to say where in it a problem lies.
+struct SpecText {
+  std::string_view whole;
+
+  // `part` is a view into `whole`; characters are counted from 1.
+  [[noreturn]] void Malformed(std::string_view part, const std::string& why) const {
+    const auto at = static_cast<std::size_t>(part.data() - whole.data()) + 1;
+    throw Failure(kExitUsage, "malformed --simulate value \"" + std::string(whole) +
+                                  "\" at character " + std::to_string(at) + ": " + why);
+  }
+};
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -56,10 +64,15 @@ std::optional<LeaveAt> ParseLeave(std::string_view text) {
   return {};
 }
 
+// The name of a setting: what comes before its '='.
+std::string_view SettingKey(std::string_view setting) {
+  return setting.substr(0, setting.find('='));
+}
+
 // True when `setting` is one of the optional settings and was applied.
 bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   const auto equals = setting.find('=');
-  const auto key = setting.substr(0, equals);
+  const auto key = SettingKey(setting);
   if (equals == std::string_view::npos) {
     if (key != "refuse") return false;
     setup.refuseDownload = true;
@@ -79,28 +92,39 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   return false;
 }
 
-SimulatedCameraSetup ParseCamera(const std::string& whole, std::string_view camera) {
+// A later value of the same setting would silently win over the first.
+void ApplySettings(const SpecText& spec, SimulatedCameraSetup& setup,
+                   const std::vector<std::string_view>& settings) {
+  std::set<std::string_view> given;
+  for (const std::string_view setting : settings) {
+    if (!given.insert(SettingKey(setting)).second) {
+      spec.Malformed(setting, std::string(SettingKey(setting)) + " is given twice for one camera");
+    }
+    if (!ApplySetting(setup, setting)) {
+      spec.Malformed(setting, "\"" + std::string(setting) + "\" is no setting (see --help)");
+    }
+  }
+}
+
+SimulatedCameraSetup ParseCamera(const SpecText& spec, std::string_view camera) {
   const auto fields = Split(camera, ':');
   if (fields.size() < 2) {
-    Malformed(whole, "\"" + std::string(camera) + "\" is not deviceNumber:family");
+    spec.Malformed(camera, "\"" + std::string(camera) + "\" is not deviceNumber:family");
   }
 
   SimulatedCameraSetup setup;
   const auto number = ParseDeviceNumberText(std::string(fields[0]));
-  if (!number) Malformed(whole, "\"" + std::string(fields[0]) + "\" is not a deviceNumber");
+  if (!number) {
+    spec.Malformed(fields[0], "\"" + std::string(fields[0]) + "\" is not a deviceNumber");
+  }
   setup.deviceNumber = *number;
 
   const auto family = ParseNumber<std::int32_t>(fields[1]);
   if (!family || *family < 0 || *family > 2) {
-    Malformed(whole, "family \"" + std::string(fields[1]) + "\" is not 0, 1 or 2");
+    spec.Malformed(fields[1], "family \"" + std::string(fields[1]) + "\" is not 0, 1 or 2");
   }
   setup.family = *family;
-
-  for (std::size_t i = 2; i < fields.size(); ++i) {
-    if (!ApplySetting(setup, fields[i])) {
-      Malformed(whole, "\"" + std::string(fields[i]) + "\" is no setting (see --help)");
-    }
-  }
+  ApplySettings(spec, setup, {fields.begin() + 2, fields.end()});
   return setup;
 }
 
@@ -108,14 +132,20 @@ SimulatedCameraSetup ParseCamera(const std::string& whole, std::string_view came
 
 std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text) {
   if (text == kNoCameras) return {};
-  const std::string_view cameras = text == kDefaultSimulation ? kDefaultCameras : text;
+  // An empty value is a mistake more likely than a wish for the default.
+  if (text.empty()) {
+    SpecText{text}.Malformed(text,
+                             "it is empty; --simulate alone gives the default cameras, "
+                             "--simulate=none gives none");
+  }
+  const SpecText spec{text == kDefaultSimulation ? kDefaultCameras : std::string_view(text)};
   std::vector<SimulatedCameraSetup> setups;
   std::set<std::uint32_t> numbers;
-  for (const auto camera : Split(cameras, ',')) {
-    setups.push_back(ParseCamera(text, camera));
+  for (const auto camera : Split(spec.whole, ',')) {
+    setups.push_back(ParseCamera(spec, camera));
     if (!numbers.insert(setups.back().deviceNumber).second) {
-      Malformed(text,
-                "deviceNumber " + DeviceNumberText(setups.back().deviceNumber) + " is given twice");
+      spec.Malformed(camera, "deviceNumber " + DeviceNumberText(setups.back().deviceNumber) +
+                                 " is given twice");
     }
   }
   return setups;

@@ -92,11 +92,11 @@ std::vector<kit::AccessProblem> UsbSession::AccessProblems() const {
   return kit::AccessProblems();
 }
 
-void UsbSession::ReportCaptureHealth() const {
+int UsbSession::FinishCapture(int code) const {
   std::string error;
-  if (capture_ && !capture_->Healthy(&error)) {
-    PrintError("the capture " + capturePath_ + " is incomplete: " + error);
-  }
+  if (!capture_ || capture_->Healthy(&error)) return code;
+  PrintError("the capture " + capturePath_ + " is incomplete: " + error);
+  return code == kExitOk ? kExitOutputLost : code;
 }
 
 }  // namespace corvane::cli

@@ -41,8 +41,10 @@ class UsbSession {
   const std::vector<std::uint32_t>& Cameras() const { return cameras_; }
   // Matching devices that were seen but could not be opened.
   std::vector<kit::AccessProblem> AccessProblems() const;
-  // Says on stderr when the capture file could not be written completely.
-  void ReportCaptureHealth() const;
+  // Call after the command's own verdict. When the capture file could not be
+  // written completely, says so on stderr and turns a success into
+  // kExitOutputLost; returns `code` otherwise.
+  int FinishCapture(int code) const;
 
  private:
   void Open(const UsbOptions& options);

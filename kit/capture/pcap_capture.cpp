@@ -29,6 +29,14 @@ std::unique_ptr<PcapCapture> PcapCapture::Create(const std::string& path, std::s
     pcap_close(handle);
     return nullptr;
   }
+  // The file header goes out now, so that a file that takes nothing (a full
+  // disk) is refused before any traffic rather than noticed at the close.
+  if (pcap_dump_flush(dumper) != 0) {
+    *error = path + ": " + std::strerror(errno);
+    pcap_dump_close(dumper);
+    pcap_close(handle);
+    return nullptr;
+  }
   return std::unique_ptr<PcapCapture>(new PcapCapture(handle, dumper));
 }
 

@@ -1,22 +1,67 @@
 #pragma once
 // Runs corvane-cli (or a tool that reads its output) as a child process
 // and collects what it says.
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::cli::test {
 
 struct CliRun {
-  int exitCode = -1;  // -1: killed or did not end
+  int exitCode = -1;  // -1: killed by a signal or did not end
+  int signal = 0;     // the signal that ended it, if one did
   std::string out;
   std::string err;
 };
 
+// How the child's surroundings differ from plain pipes.
+struct Surroundings {
+  std::optional<std::string> stdoutFile;  // stdout opened on this file (e.g. /dev/full)
+  bool closedStdout = false;              // stdout closed before the program starts
+  std::optional<std::string> stdinText;   // fed through a pipe; otherwise stdin is /dev/null
+  std::optional<long> fileSizeLimit;      // RLIMIT_FSIZE in bytes
+  std::vector<std::pair<std::string, std::string>> environment;  // added variables
+};
+
+// A child that is still running, for tests that act while it runs.
+class RunningCli {
+ public:
+  RunningCli(const std::string& program, const std::vector<std::string>& arguments,
+             const Surroundings& surroundings = {});
+  // A child already started with its output on `out` (a pseudo-terminal).
+  RunningCli(pid_t child, int out) : child_(child), out_(out) {}
+  ~RunningCli();
+  RunningCli(const RunningCli&) = delete;
+  RunningCli& operator=(const RunningCli&) = delete;
+
+  pid_t pid() const { return child_; }
+  // Reads until stdout holds `text`; false when the child ended first (or
+  // after a minute, so that a hang fails the test).
+  bool WaitForOutput(const std::string& text);
+  void Signal(int signal) const;
+  // Reads to the end and reaps the child.
+  CliRun Finish();
+
+ private:
+  bool ReadSome(int timeoutMs);
+
+  pid_t child_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  CliRun run_;
+  bool finished_ = false;
+};
+
 // Pipes for stdout and stderr; a run that takes longer than a minute is
 // killed and reported as exit code -1, so a hang fails the test.
-CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
-inline CliRun RunCli(const std::vector<std::string>& arguments) {
-  return RunProgram(CORVANE_CLI_PATH, arguments);
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const Surroundings& surroundings = {});
+inline CliRun RunCli(const std::vector<std::string>& arguments,
+                     const Surroundings& surroundings = {}) {
+  return RunProgram(CORVANE_CLI_PATH, arguments, surroundings);
 }
 // The same with stdout (and stderr) on a pseudo-terminal; `out` holds both.
 CliRun RunCliOnTerminal(const std::vector<std::string>& arguments);

@@ -1,0 +1,318 @@
+// corvane-cli run as a hostile script would run it: outputs that are no
+// regular files, names that are no UTF-8, output that cannot be written,
+// limits and signals in the middle of writing. Each case says how the run
+// must end and what it must leave behind.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "cli_process.h"
+#include "expect_message.h"
+#include "scratch_dir.h"
+
+namespace corvane::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Names = std::vector<std::string>;
+
+struct Hostile {
+  const char* name;
+  std::function<void(const ScratchDir&)> prepare;  // beyond raw.bin and image.bin
+  std::vector<std::string> arguments;              // "@NAME" is NAME in the scratch directory
+  Surroundings surroundings;                       // "@NAME" in environment values too
+  std::function<void(RunningCli&, const ScratchDir&)> during;  // while it runs
+  int exitCode;                                                // -1 when a signal ends it
+  int signal;                                                  // the signal that ends it, or 0
+  const char* message;  // one line on stderr; nullptr for none
+  std::function<void(const ScratchDir&, const CliRun&)> verify;
+};
+
+std::string InDir(const ScratchDir& dir, const std::string& text) {
+  return text.rfind('@', 0) == 0 ? dir.Path(text.substr(1)) : text;
+}
+
+void MakeFifo(const ScratchDir& dir, const std::string& name) {
+  ASSERT_EQ(::mkfifo(dir.Path(name).c_str(), 0644), 0);
+}
+
+void MakeSocket(const ScratchDir& dir, const std::string& name) {
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir.Path(name);
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(sock);
+}
+
+// Waits until the preloaded fsync holds the child (see hold_fsync.cpp).
+bool WaitForHold(const std::string& pipe) {
+  const int descriptor = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  pollfd poll = {descriptor, POLLIN, 0};
+  const bool held = descriptor >= 0 && ::poll(&poll, 1, 60000) == 1;
+  ::close(descriptor);
+  return held;
+}
+
+std::function<void(RunningCli&, const ScratchDir&)> SignalWhenHeld(int signal) {
+  return [signal](RunningCli& cli, const ScratchDir& dir) {
+    ASSERT_TRUE(WaitForHold(dir.Path("hold")));
+    cli.Signal(signal);
+  };
+}
+
+Surroundings HeldInFsync() {
+  Surroundings surroundings;
+  surroundings.environment = {{"LD_PRELOAD", HOLD_FSYNC_PATH}, {"CORVANE_HOLD_FSYNC", "@hold"}};
+  return surroundings;
+}
+
+Surroundings StdoutTo(const std::string& path) {
+  Surroundings surroundings;
+  surroundings.stdoutFile = path;
+  return surroundings;
+}
+
+Surroundings ClosedStdout() {
+  Surroundings surroundings;
+  surroundings.closedStdout = true;
+  return surroundings;
+}
+
+Surroundings FileSizeLimit(long bytes) {
+  Surroundings surroundings;
+  surroundings.fileSizeLimit = bytes;
+  return surroundings;
+}
+
+auto NamesAre(Names names) {
+  return [names](const ScratchDir& dir, const CliRun&) { EXPECT_EQ(dir.Names(), names); };
+}
+
+std::function<void(const ScratchDir&)> Fifo(const std::string& name) {
+  return [name](const ScratchDir& dir) { MakeFifo(dir, name); };
+}
+
+std::function<void(const ScratchDir&)> Link(const std::string& name, const std::string& to) {
+  return [name, to](const ScratchDir& dir) { fs::create_symlink(InDir(dir, to), dir.Path(name)); };
+}
+
+std::vector<std::string> Seal(const std::string& out) {
+  return {"seal", "--family", "1", "@raw.bin", out};
+}
+
+const std::string kNotUtf8 = "im\xff\xfe.bin";
+
+void LinkStaysALinkTo(const ScratchDir& dir, const std::string& to) {
+  ASSERT_TRUE(fs::is_symlink(dir.Path("out.bin")));
+  EXPECT_EQ(fs::read_symlink(dir.Path("out.bin")), InDir(dir, to));
+}
+
+const Hostile kCases[] = {
+    // seal's OUT that is not a regular file is left as it is.
+    {"seal onto a named pipe",
+     Fifo("out.bin"),
+     Seal("@out.bin"),
+     {},
+     {},
+     73,
+     0,
+     "is a named pipe, not a regular file",
+     [](const ScratchDir& dir, const CliRun&) {
+       EXPECT_TRUE(fs::is_fifo(dir.Path("out.bin")));
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "out.bin", "raw.bin"}));
+     }},
+    {"seal onto a socket",
+     [](const ScratchDir& dir) { MakeSocket(dir, "out.bin"); },
+     Seal("@out.bin"),
+     {},
+     {},
+     73,
+     0,
+     "is a socket, not a regular file",
+     [](const ScratchDir& dir, const CliRun&) { EXPECT_TRUE(fs::is_socket(dir.Path("out.bin"))); }},
+    {"seal onto a link to a device node",
+     Link("out.bin", "/dev/null"),
+     Seal("@out.bin"),
+     {},
+     {},
+     73,
+     0,
+     "leads to /dev/null, a character device, not a regular file",
+     [](const ScratchDir& dir, const CliRun&) {
+       LinkStaysALinkTo(dir, "/dev/null");
+       EXPECT_TRUE(fs::is_character_file("/dev/null"));
+     }},
+    {"seal onto a link to a missing file",
+     Link("out.bin", "@gone.bin"),
+     Seal("@out.bin"),
+     {},
+     {},
+     73,
+     0,
+     "symbolic link that leads nowhere",
+     [](const ScratchDir& dir, const CliRun&) {
+       LinkStaysALinkTo(dir, "@gone.bin");
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "out.bin", "raw.bin"}));
+     }},
+    {"seal onto a link to a file writes the file",
+     [](const ScratchDir& dir) {
+       dir.Write("target.bin", {1, 2, 3});
+       fs::create_symlink(dir.Path("target.bin"), dir.Path("out.bin"));
+     },
+     Seal("@out.bin"),
+     {},
+     {},
+     0,
+     0,
+     nullptr,
+     [](const ScratchDir& dir, const CliRun&) {
+       LinkStaysALinkTo(dir, "@target.bin");
+       EXPECT_EQ(dir.Read("target.bin").size(), UnsealedImage(1).size() + 4);
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "out.bin", "raw.bin", "target.bin"}));
+     }},
+    // An interrupted or limited seal leaves no temporary file behind.
+    {"seal under a file-size limit",
+     {},
+     Seal("@out.bin"),
+     FileSizeLimit(100),
+     {},
+     73,
+     0,
+     "File too large",
+     NamesAre({"image.bin", "raw.bin"})},
+    {"SIGINT while seal writes", Fifo("hold"), Seal("@out.bin"), HeldInFsync(),
+     SignalWhenHeld(SIGINT), -1, SIGINT, nullptr, NamesAre({"hold", "image.bin", "raw.bin"})},
+    {"SIGTERM while seal writes", Fifo("hold"), Seal("@out.bin"), HeldInFsync(),
+     SignalWhenHeld(SIGTERM), -1, SIGTERM, nullptr, NamesAre({"hold", "image.bin", "raw.bin"})},
+    {"SIGHUP while seal writes", Fifo("hold"), Seal("@out.bin"), HeldInFsync(),
+     SignalWhenHeld(SIGHUP), -1, SIGHUP, nullptr, NamesAre({"hold", "image.bin", "raw.bin"})},
+    // File names that are not UTF-8 come out as they are.
+    {"check --json on a name that is not UTF-8",
+     [](const ScratchDir& dir) { dir.Write(kNotUtf8, SealedImage(2)); },
+     {"check", "--json", "@" + kNotUtf8},
+     {},
+     {},
+     0,
+     0,
+     nullptr,
+     [](const ScratchDir& dir, const CliRun& run) {
+       const auto verdict = nlohmann::json::parse(run.out, nullptr, false);
+       ASSERT_TRUE(verdict.is_object()) << run.out;
+       const std::string path = dir.Path(kNotUtf8);
+       EXPECT_EQ(verdict["file"],
+                 path.substr(0, path.size() - kNotUtf8.size()) + "im\uFFFD\uFFFD.bin");
+       EXPECT_EQ(verdict["file_bytes"],
+                 nlohmann::json(std::vector<unsigned char>(path.begin(), path.end())));
+       EXPECT_EQ(verdict["intact"], true);
+     }},
+    // Output that does not arrive is a failure.
+    {"check --json onto a full disk",
+     {},
+     {"check", "--json", "@image.bin"},
+     StdoutTo("/dev/full"),
+     {},
+     75,
+     0,
+     "cannot write to standard output",
+     {}},
+    {"list onto a full disk",
+     {},
+     {"--simulate", "list"},
+     StdoutTo("/dev/full"),
+     {},
+     75,
+     0,
+     "cannot write to standard output",
+     {}},
+    {"check with stdout closed",
+     {},
+     {"check", "@image.bin"},
+     ClosedStdout(),
+     {},
+     75,
+     0,
+     "standard output is closed",
+     {}},
+    {"list --json with stdout closed",
+     {},
+     {"--simulate", "list", "--json"},
+     ClosedStdout(),
+     {},
+     75,
+     0,
+     "standard output is closed",
+     {}},
+    {"a failing check keeps its own code when stdout is closed",
+     {},
+     {"check", "@raw.bin"},
+     ClosedStdout(),
+     {},
+     65,
+     0,
+     nullptr,
+     {}},
+    {"capture cut short by a file-size limit",
+     {},
+     {"--simulate=7:2", "--virtual-time", "--capture", "@run.pcap", "flash", "@image.bin"},
+     FileSizeLimit(4096),
+     {},
+     75,
+     0,
+     "the capture",
+     [](const ScratchDir&, const CliRun& run) {
+       EXPECT_NE(run.out.find("Process completed: Flash update succeeded"), std::string::npos);
+       EXPECT_NE(run.err.find("is incomplete: File too large"), std::string::npos) << run.err;
+     }},
+    {"capture onto a full disk",
+     {},
+     {"--simulate", "--capture", "/dev/full", "list"},
+     {},
+     {},
+     73,
+     0,
+     "cannot create the capture: /dev/full: No space left on device",
+     {}},
+};
+
+TEST(Hostile, EachCaseEndsAsItShouldAndLeavesNothingBroken) {
+  for (const Hostile& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.Write("raw.bin", UnsealedImage(1));
+    dir.Write("image.bin", SealedImage(2));
+    if (c.prepare) c.prepare(dir);
+
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) arguments.push_back(InDir(dir, argument));
+    Surroundings surroundings = c.surroundings;
+    for (auto& [name, value] : surroundings.environment) value = InDir(dir, value);
+
+    RunningCli cli(CORVANE_CLI_PATH, arguments, surroundings);
+    if (c.during) c.during(cli, dir);
+    const CliRun run = cli.Finish();
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.signal, c.signal);
+    if (c.message) {
+      ExpectOneMessage(run, c.message);
+    } else if (c.exitCode == 0 || c.signal != 0) {
+      EXPECT_EQ(run.err, "");
+    }
+    if (c.verify) c.verify(dir, run);
+  }
+}
+
+}  // namespace
+}  // namespace corvane::cli::test
