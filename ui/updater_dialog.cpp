@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"
 #include "ui/dialog_template.h"
+#include "ui/image_file_dialog.h"
 #include "ui/segmented_progress_bar.h"
 #include "ui/template_layout.h"
 #include "ui/thread_handoff.h"
@@ -242,20 +242,9 @@ long UpdaterDialog::OnDeviceRemoved(std::uintptr_t wParam, std::intptr_t) {
 
 void UpdaterDialog::OnBrowse() {
   UpdateData(true);
-  QFileDialog dialog(this);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(QStringLiteral("bin"));
-  dialog.setNameFilters(
-      {QStringLiteral("Binary Flash File (*.bin)"), QStringLiteral("All Files (*.*)")});
-  dialog.selectNameFilter(QStringLiteral("Binary Flash File (*.bin)"));
-  dialog.selectFile(QStringLiteral("Flash"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    m_filePath = dialog.selectedFiles().constFirst();
-  } else {
-    m_filePath.clear();
-  }
+  ImageFileDialog dialog(this);
+  // Cancelled, or the dialog failed: no file.
+  m_filePath = dialog.exec() == QDialog::Accepted ? dialog.ChosenPath() : QString();
   UpdateData(false);
 }
 

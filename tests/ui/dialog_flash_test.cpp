@@ -14,7 +14,6 @@
 #include "tests/flash/camera_rig.h"
 #include "tests/flash/temp_dir.h"
 #include "ui/captioned_message_box.h"
-#include "ui/captioned_message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_dialog.h"
 
