@@ -5,9 +5,8 @@
 #include "sim/virtual_camera.h"
 
 namespace corvane::cli {
-namespace {
 
-std::shared_ptr<sim::VirtualCamera> MakeCamera(const SimulatedCameraSetup& setup) {
+std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup& setup) {
   sim::CameraSettings settings = sim::SettingsForFamily(setup.family, setup.deviceNumber);
   if (setup.stepSize) settings.stepSize = *setup.stepSize;
   if (setup.programmingMs) settings.programmingMs = *setup.programmingMs;
@@ -36,11 +35,9 @@ std::shared_ptr<sim::VirtualCamera> MakeCamera(const SimulatedCameraSetup& setup
   return camera;
 }
 
-}  // namespace
-
 std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSetup>& cameras) {
   auto bus = std::make_unique<kit::SimulatedBus>();
-  for (const SimulatedCameraSetup& setup : cameras) bus->Plug(MakeCamera(setup));
+  for (const SimulatedCameraSetup& setup : cameras) bus->Plug(MakeVirtualCamera(setup));
   return bus;
 }
 

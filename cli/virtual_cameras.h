@@ -6,8 +6,12 @@
 
 #include "cli/simulate_option.h"
 #include "kit/bus.h"
+#include "sim/virtual_camera.h"
 
 namespace corvane::cli {
+
+// One camera with the setup's settings and faults; the USB gadget serves one too.
+std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup& setup);
 
 std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSetup>& cameras);
 

@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # may not use. Run as: cmake -DROOT=<tree> -P check_layering.cmake
 #
 # Each folder may use those listed for it (and itself); tests, benchmarks and
-# programs that are not shipped (the demo) may use anything. Test support
+# programs that are not shipped (the demo, the USB gadget of the VM tests)
+# may use anything. Test support
 # (any */testing/ folder) is for those alone.
 set(allowed_platform "")
 set(allowed_wire "")
@@ -14,7 +15,7 @@ set(allowed_link kit wire platform)
 set(allowed_flash link image kit wire platform)
 set(allowed_ui flash link image sim kit wire platform)
 set(allowed_cli flash link image sim kit wire platform)
-set(unrestricted tests bench ui/demo)
+set(unrestricted tests bench ui/demo sim/gadget)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_layering: set -DROOT to the source tree")
