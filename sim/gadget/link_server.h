@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/device_peer.h"
+#include "kit/simulated/device_peer.h"
 #include "sim/gadget/endpoint_io.h"
 #include "sim/gadget/function_fs.h"
 #include "sim/gadget/link_mirror.h"

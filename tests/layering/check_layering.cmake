@@ -3,9 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # may not use. Run as: cmake -DROOT=<tree> -P check_layering.cmake
 #
 # Each folder may use those listed for it (and itself); tests, benchmarks and
-# programs that are not shipped (the demo, the USB gadget of the VM tests)
-# may use anything. Test support
-# (any */testing/ folder) is for those alone.
+# programs that are not shipped (the demo, the USB gadget of the VM tests) may
+# use anything. Test support (any */testing/ folder) is for those alone.
 set(allowed_platform "")
 set(allowed_wire "")
 set(allowed_image platform)
