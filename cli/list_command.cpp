@@ -9,7 +9,7 @@
 #include "cli/json_output.h"
 #include "cli/program_name.h"
 #include "flash/device_number_text.h"
-#include "link/protocol.h"
+#include "link/commands.h"
 
 namespace corvane::cli {
 namespace {

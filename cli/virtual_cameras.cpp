@@ -20,16 +20,16 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
     case LeaveAt::Never:
       break;
     case LeaveAt::Info:
-      camera->UnplugAtCommand(sim::CMD_GET_INFO);
+      camera->UnplugAtCommand(wire::CMD_GET_INFO);
       break;
     case LeaveAt::Download:
-      camera->UnplugAtCommand(sim::CMD_BEGIN_DOWNLOAD);
+      camera->UnplugAtCommand(wire::CMD_BEGIN_DOWNLOAD);
       break;
     case LeaveAt::Status:
-      camera->UnplugAtCommand(sim::CMD_GET_PROGRAM_STATUS);
+      camera->UnplugAtCommand(wire::CMD_GET_PROGRAM_STATUS);
       break;
     case LeaveAt::ReadBack:
-      camera->UnplugAtCommand(sim::CMD_READ_BACK);
+      camera->UnplugAtCommand(wire::CMD_READ_BACK);
       break;
   }
   return camera;

@@ -1,7 +1,7 @@
 #include "flash/check_camera.h"
 
 #include "flash/step_failure.h"
-#include "link/protocol.h"
+#include "link/commands.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include "flash/programming_wait.h"
 
-#include "link/protocol.h"
+#include "link/commands.h"
 #include "platform/clock.h"
 
 namespace corvane {

@@ -1,7 +1,7 @@
 #include "flash/send_image.h"
 
 #include "flash/step_failure.h"
-#include "link/protocol.h"
+#include "link/commands.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include "flash/first_difference.h"
 #include "flash/step_failure.h"
-#include "link/protocol.h"
+#include "link/commands.h"
 
 namespace corvane {
 

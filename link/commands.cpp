@@ -1,11 +1,14 @@
+#include "link/commands.h"
+
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "link/device_table.h"
 #include "link/framing.h"
-#include "link/protocol.h"
-#include "link/wire.h"
 #include "platform/heap.h"
+#include "wire/command_packet.h"
+#include "wire/download_words.h"
 
 namespace corvane {
 namespace {
@@ -23,21 +26,19 @@ constexpr ModelTag kModelTags[] = {
     {"QME", 1}, {"QMC", 0}, {"QMD", 0}, {"QMB", 0}, {"QMA", 2},
 };
 
-// One attempt; the packet buffer lives only for it.
-HRESULT TryCommand(WDU_DEVICE_HANDLE device, std::uint16_t linkTag, std::uint32_t deviceNumber,
-                   std::uint16_t code, const void* payload, std::uint32_t payloadLength,
-                   void* reply, std::uint32_t replySize, HRESULT result) {
-  const std::uint32_t packetSize = wire::kCommandHeaderSize + payloadLength;
+constexpr std::uint32_t kHeaderSize = wire::CommandPacket::kHeaderSize;
+
+// One attempt; the packet buffer lives only for it. A missing payload leaves
+// its bytes 0.
+HRESULT TryCommand(WDU_DEVICE_HANDLE device, wire::CommandPacket command,
+                   std::uint32_t payloadLength, void* reply, std::uint32_t replySize,
+                   HRESULT result) {
+  const std::uint32_t packetSize = kHeaderSize + payloadLength;
   auto* packet = static_cast<std::uint8_t*>(heap::Allocate(packetSize));
   if (packet == nullptr) return E_OUTOFMEMORY;
 
   std::memset(packet, 0, packetSize);
-  packet[0] = wire::kCommandMarker;
-  wire::PutLe16(packet + wire::kLinkTagOffset, linkTag);
-  wire::PutLe32(packet + wire::kDeviceNumberOffset, deviceNumber);
-  wire::PutLe16(packet + wire::kCommandCodeOffset, code);
-  if (payloadLength != 0 && payload != nullptr)
-    std::memcpy(packet + wire::kCommandHeaderSize, payload, payloadLength);
+  wire::EncodeCommandPacket(command, packet);
 
   const HRESULT sent = UsbTransfer(device, 0, packet, static_cast<std::int32_t>(packetSize));
   if (Failed(sent)) {
@@ -64,8 +65,7 @@ HRESULT SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const void* 
                     void* reply, std::uint32_t payloadLength, std::uint32_t replySize) {
   // A packet or reply the header's signed length cannot announce is refused
   // before anything is taken or sent.
-  if (payloadLength > kMaxFramedLength - wire::kCommandHeaderSize || replySize > kMaxFramedLength)
-    return E_FAIL;
+  if (payloadLength > kMaxFramedLength - kHeaderSize || replySize > kMaxFramedLength) return E_FAIL;
 
   MutexHold hold(deviceTableLock);
   if (!hold.obtained()) return E_FAIL;
@@ -74,11 +74,14 @@ HRESULT SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const void* 
   std::uint16_t linkTag = 0;
   if (Failed(FindDevice(deviceNumber, &device, &linkTag))) return E_FAIL;
 
+  wire::CommandPacket command{linkTag, deviceNumber, code, {}};
+  if (payload != nullptr)
+    command.payload = {static_cast<const std::uint8_t*>(payload), payloadLength};
+
   HRESULT result = E_FAIL;
   int spent = 0;
   do {
-    result = TryCommand(device, linkTag, deviceNumber, code, payload, payloadLength, reply,
-                        replySize, result);
+    result = TryCommand(device, command, payloadLength, reply, replySize, result);
     if (Failed(result)) {
       UsbResetLink(device);
       if (result != E_ABORT) ++spent;
@@ -94,10 +97,12 @@ HRESULT QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo) {
 }
 
 HRESULT QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status) {
-  static_assert(sizeof(ProgramStatus) == wire::kProgramStatusSize);
   if (status == nullptr) return E_INVALIDARG;
-  return ToCommandResult(SendCommand(deviceNumber, wire::CMD_GET_PROGRAM_STATUS, nullptr, status, 0,
-                                     wire::kProgramStatusSize));
+  std::uint8_t reply[ProgramStatus::kSize];
+  const HRESULT result = ToCommandResult(
+      SendCommand(deviceNumber, wire::CMD_GET_PROGRAM_STATUS, nullptr, reply, 0, sizeof reply));
+  if (Succeeded(result)) *status = *wire::DecodeProgramStatus(reply);
+  return result;
 }
 
 HRESULT ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length) {
@@ -110,32 +115,28 @@ HRESULT DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image, std
   if (image == nullptr || length == 0) return E_INVALIDARG;
 
   // A reply that does not overwrite the word counts as a refusal.
-  std::uint8_t replyWord[wire::kReplyWordSize];
-  wire::PutLe32(replyWord, static_cast<std::uint32_t>(-1));
-  std::uint8_t lengthPayload[4];
-  wire::PutLe32(lengthPayload, length);
+  wire::DownloadWordBytes replyWord = wire::EncodeReplyWord(-1);
+  const wire::DownloadWordBytes lengthPayload = wire::EncodeImageLength(length);
 
-  HRESULT result = SendCommand(deviceNumber, wire::CMD_BEGIN_DOWNLOAD, lengthPayload, replyWord,
-                               sizeof lengthPayload, sizeof replyWord);
+  HRESULT result = SendCommand(deviceNumber, wire::CMD_BEGIN_DOWNLOAD, lengthPayload.data(),
+                               replyWord.data(), lengthPayload.size(), replyWord.size());
   if (Failed(result)) return ToCommandResult(result);
-  if (static_cast<std::int32_t>(wire::GetLe32(replyWord)) < 0) return E_FAIL;
+  if (*wire::DecodeReplyWord(replyWord) < 0) return E_FAIL;
 
-  result = SendCommand(deviceNumber, wire::CMD_DOWNLOAD_DATA, image, replyWord, length,
-                       sizeof replyWord);
+  result = SendCommand(deviceNumber, wire::CMD_DOWNLOAD_DATA, image, replyWord.data(), length,
+                       replyWord.size());
   if (Failed(result)) return ToCommandResult(result);
-  if (static_cast<std::int32_t>(wire::GetLe32(replyWord)) < 0) return E_FAIL;
+  if (*wire::DecodeReplyWord(replyWord) < 0) return E_FAIL;
   return S_OK;
 }
 
 HRESULT FamilyFromCameraInfo(const std::uint8_t* cameraInfo, std::int32_t* family) {
-  const auto* text = reinterpret_cast<const char*>(cameraInfo);
-  const std::size_t length = strnlen(text, wire::kCameraInfoSize);
+  const std::string_view text =
+      *wire::DecodeCameraInfo(std::span(cameraInfo, wire::kCameraInfoSize));
   for (const ModelTag& tag : kModelTags) {
-    for (std::size_t at = 0; at + 3 <= length; ++at) {
-      if (std::memcmp(text + at, tag.tag, 3) == 0) {
-        *family = tag.family;
-        return S_OK;
-      }
+    if (text.find(tag.tag) != std::string_view::npos) {
+      *family = tag.family;
+      return S_OK;
     }
   }
   return E_FAIL;

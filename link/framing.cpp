@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "link/pipes.h"
-#include "link/wire.h"
 #include "platform/clock.h"
+#include "wire/reset_request.h"
+#include "wire/transfer_header.h"
 
 namespace corvane {
 namespace {
+
+// Time-out of every kit call of the framing.
+constexpr std::uint32_t kTransferTimeoutMs = 30000;
+// Pause after a header answer before writing, and after every read.
+constexpr std::uint32_t kFramingPauseMs = 2;
 
 HRESULT MapKitStatus(DWORD status) {
   if (status == KIT_SUCCESS) return S_OK;
@@ -20,27 +26,27 @@ HRESULT MoveExactly(WDU_DEVICE_HANDLE device, std::uint8_t pipe, DWORD read, voi
                     std::uint32_t size) {
   DWORD moved = 0;
   const DWORD status =
-      WDU_TransferBulk(device, pipe, read, 0, data, size, &moved, wire::kTransferTimeoutMs);
+      WDU_TransferBulk(device, pipe, read, 0, data, size, &moved, kTransferTimeoutMs);
   if (status != KIT_SUCCESS) return MapKitStatus(status);
   return moved == size ? S_OK : E_FAIL;
 }
 
 HRESULT ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std::int32_t read,
                         std::uint8_t* buffer, std::int32_t length) {
-  std::uint8_t header[wire::kTransferHeaderSize] = {};
   // Negating a positive int32 never overflows.
-  wire::PutLe32(header, static_cast<std::uint32_t>(read ? length : -length));
+  wire::FramingBytes header = wire::EncodeTransferHeader({read ? length : -length});
 
-  HRESULT result = MoveExactly(device, pipes.out, 0, header, sizeof header);
+  HRESULT result = MoveExactly(device, pipes.out, 0, header.data(), header.size());
   if (Failed(result)) return result;
-  result = MoveExactly(device, pipes.in, 1, header, sizeof header);
+  // The answer comes into the same area.
+  result = MoveExactly(device, pipes.in, 1, header.data(), header.size());
   if (Failed(result)) return result;
 
-  const auto step = static_cast<std::int32_t>(wire::GetLe32(header));
+  const std::int32_t step = wire::DecodeStepSizeAnswer(header)->stepSize;
   // 0 is the camera's refusal; a negative step can never move data.
   if (step <= 0) return E_FAIL;
 
-  if (!read) clock::Sleep(wire::kFramingPauseMs);
+  if (!read) clock::Sleep(kFramingPauseMs);
 
   const std::uint8_t dataPipe = read ? pipes.in : pipes.out;
   for (std::int32_t offset = 0; offset < length;) {
@@ -70,7 +76,7 @@ HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
   BulkPipes pipes{};
   if (description != nullptr && FindBulkPipes(*description, &pipes)) {
     result = ExchangeAndMove(device, pipes, read, static_cast<std::uint8_t*>(buffer), length);
-    if (read) clock::Sleep(wire::kFramingPauseMs);
+    if (read) clock::Sleep(kFramingPauseMs);
   }
   if (description != nullptr) WDU_PutDeviceInfo(description);
   return result;
@@ -80,7 +86,7 @@ HRESULT UsbResetLink(WDU_DEVICE_HANDLE device) {
   if (device == nullptr) return E_FAIL;
   DWORD moved = 0;
   const DWORD status = WDU_TransferDefaultPipe(device, 0, 0, nullptr, 0, &moved,
-                                               wire::kResetSetupPacket, wire::kTransferTimeoutMs);
+                                               wire::kResetSetupPacket.data(), kTransferTimeoutMs);
   return status == KIT_SUCCESS ? S_OK : E_FAIL;
 }
 

@@ -1,8 +1,12 @@
 #include "link/pipes.h"
 
-#include "link/wire.h"
-
 namespace corvane {
+namespace {
+
+constexpr std::uint8_t kBulkAttributes = 2;
+constexpr std::uint8_t kEndpointDirectionIn = 0x80;
+
+}  // namespace
 
 bool FindBulkPipes(const WDU_DEVICE& description, BulkPipes* pipes) {
   if (description.pConfigs == nullptr || description.pConfigs->pInterfaces == nullptr) return false;
@@ -16,8 +20,8 @@ bool FindBulkPipes(const WDU_DEVICE& description, BulkPipes* pipes) {
   BulkPipes found{};
   for (unsigned i = 0; i < setting->Descriptor.bNumEndpoints; ++i) {
     const WDU_ENDPOINT_DESCRIPTOR& endpoint = setting->pEndpointDescriptors[i];
-    if (endpoint.bmAttributes == wire::kBulkAttributes) {
-      if (endpoint.bEndpointAddress >= wire::kEndpointDirectionIn) {
+    if (endpoint.bmAttributes == kBulkAttributes) {
+      if (endpoint.bEndpointAddress >= kEndpointDirectionIn) {
         found.in = endpoint.bEndpointAddress;
         haveIn = true;
       } else {

@@ -5,7 +5,7 @@
 
 #include "kit/camera_ids.h"
 #include "link/device_table.h"
-#include "link/protocol.h"
+#include "link/identity_requests.h"
 
 namespace corvane {
 

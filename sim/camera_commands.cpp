@@ -1,44 +1,52 @@
 #include "sim/camera_commands.h"
 
-#include <algorithm>
-
 #include "platform/clock.h"
+#include "wire/camera_info.h"
+#include "wire/download_words.h"
+#include "wire/program_status.h"
 
 namespace corvane::sim {
 namespace {
 
-constexpr std::uint8_t kMarker = 0x4F;
-constexpr std::size_t kPacketHeader = 9;
-
-std::uint32_t ReadLE(const std::uint8_t* p, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-
-void AppendLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 std::vector<std::uint8_t> Word(std::int32_t word) {
-  std::vector<std::uint8_t> bytes;
-  AppendLE(bytes, static_cast<std::uint32_t>(word), 4);
-  return bytes;
+  const wire::DownloadWordBytes bytes = wire::EncodeReplyWord(word);
+  return {bytes.begin(), bytes.end()};
+}
+
+template <std::size_t N>
+std::vector<std::uint8_t> Bytes(const std::array<std::uint8_t, N>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// Whether the code is a command and the payload the one it takes.
+bool PayloadFits(const wire::CommandPacket& packet) {
+  switch (packet.code) {
+    case wire::CMD_GET_INFO:
+    case wire::CMD_GET_PROGRAM_STATUS:
+    case wire::CMD_READ_BACK:
+      return packet.payload.empty();
+    case wire::CMD_BEGIN_DOWNLOAD:
+      return packet.payload.size() == wire::kDownloadWordSize;
+    case wire::CMD_DOWNLOAD_DATA:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
 
 bool CameraCommands::AcceptsWrite(std::uint32_t length) {
   // The longest block is CMD_DOWNLOAD_DATA carrying an image that fills the flash.
-  return length <= kPacketHeader + std::uint64_t{flash_.capacity()};
+  return length <= wire::CommandPacket::kHeaderSize + std::uint64_t{flash_.capacity()};
 }
 
 void CameraCommands::Written(std::vector<std::uint8_t> block) {
   reply_.reset();
-  if (block.size() == 1 && (block[0] == REQ_DEVICE_NUMBER || block[0] == REQ_LINK_TAG)) {
-    Identity(block[0]);
-  } else if (block.size() >= kPacketHeader && block[0] == kMarker) {
-    Command(block);
+  if (const wire::IdentityReplyLayout* layout = wire::DecodeIdentityRequest(block)) {
+    Identity(*layout);
+  } else if (const std::optional<wire::CommandPacket> packet = wire::DecodeCommandPacket(block)) {
+    Command(*packet);
   } else {
     ++counters_.refusedBlocks;
   }
@@ -66,67 +74,49 @@ bool CameraCommands::TakeUnplug() {
   return unplug;
 }
 
-void CameraCommands::Identity(std::uint8_t request) {
-  ++counters_.identityRequests[request];
+void CameraCommands::Identity(const wire::IdentityReplyLayout& layout) {
+  ++counters_.identityRequests[layout.request];
   std::int32_t status = 0;
-  if (PlannedStatus& planned = identityStatus_[request]; planned.times > 0) {
+  if (PlannedStatus& planned = identityStatus_[layout.request]; planned.times > 0) {
     --planned.times;
     status = planned.status;
   }
-  std::vector<std::uint8_t> reply = Word(status);
-  if (request == REQ_DEVICE_NUMBER) {
-    AppendLE(reply, settings_.deviceNumber, 4);
-  } else {
-    AppendLE(reply, settings_.linkTag, 2);
-  }
-  Answer(std::move(reply));
+  const std::uint32_t value =
+      layout.request == wire::REQ_DEVICE_NUMBER ? settings_.deviceNumber : settings_.linkTag;
+  Answer(wire::EncodeIdentityReply(layout, {status, value}));
 }
 
-void CameraCommands::Command(const std::vector<std::uint8_t>& packet) {
-  const auto linkTag = static_cast<std::uint16_t>(ReadLE(&packet[1], 2));
-  const std::uint32_t deviceNumber = ReadLE(&packet[3], 4);
-  const auto code = static_cast<std::uint16_t>(ReadLE(&packet[7], 2));
-  if (linkTag != settings_.linkTag || deviceNumber != settings_.deviceNumber) {
+void CameraCommands::Command(const wire::CommandPacket& packet) {
+  if (packet.linkTag != settings_.linkTag || packet.deviceNumber != settings_.deviceNumber ||
+      !Act(packet))
     ++counters_.refusedBlocks;
-    return;
-  }
-  const std::size_t payload = packet.size() - kPacketHeader;
-  const bool noPayload = payload == 0;
-  switch (code) {
-    case CMD_GET_INFO:
-    case CMD_GET_PROGRAM_STATUS:
-    case CMD_READ_BACK:
-      if (!noPayload) break;
-      ++counters_.commands[code];
-      if (UnplugStrikes(code)) return;
-      if (code == CMD_GET_INFO) {
-        std::vector<std::uint8_t> info(kCameraInfoSize, 0);
-        std::copy_n(settings_.info.begin(), std::min(settings_.info.size(), kCameraInfoSize),
-                    info.begin());
-        Answer(std::move(info));
-      } else if (code == CMD_GET_PROGRAM_STATUS) {
-        const ProgramStatus status = flash_.Status(clock::NowMs());
-        Answer({status.state, status.percent});
-      } else {
-        reply_ = PendingReply{true, {}};
-      }
-      return;
-    case CMD_BEGIN_DOWNLOAD:
-      if (payload != 4) break;
-      ++counters_.commands[code];
-      if (UnplugStrikes(code)) return;
-      Answer(Word(BeginDownload(ReadLE(&packet[kPacketHeader], 4))));
-      return;
-    case CMD_DOWNLOAD_DATA:
-      ++counters_.commands[code];
-      if (UnplugStrikes(code)) return;
-      Answer(Word(
-          DownloadData(std::vector<std::uint8_t>(packet.begin() + kPacketHeader, packet.end()))));
-      return;
-    default:
+}
+
+bool CameraCommands::Act(const wire::CommandPacket& packet) {
+  if (!PayloadFits(packet)) return false;
+  ++counters_.commands[packet.code];
+  if (!UnplugStrikes(packet.code)) Respond(packet);
+  return true;
+}
+
+void CameraCommands::Respond(const wire::CommandPacket& packet) {
+  switch (packet.code) {
+    case wire::CMD_GET_INFO:
+      Answer(Bytes(wire::EncodeCameraInfo(settings_.info)));
+      break;
+    case wire::CMD_GET_PROGRAM_STATUS:
+      Answer(Bytes(wire::EncodeProgramStatus(flash_.Status(clock::NowMs()))));
+      break;
+    case wire::CMD_READ_BACK:
+      reply_ = PendingReply{true, {}};
+      break;
+    case wire::CMD_BEGIN_DOWNLOAD:
+      Answer(Word(BeginDownload(*wire::DecodeImageLength(packet.payload))));
+      break;
+    case wire::CMD_DOWNLOAD_DATA:
+      Answer(Word(DownloadData({packet.payload.begin(), packet.payload.end()})));
       break;
   }
-  ++counters_.refusedBlocks;
 }
 
 std::int32_t CameraCommands::BeginDownload(std::uint32_t length) {

@@ -16,16 +16,10 @@
 #include "sim/camera_settings.h"
 #include "sim/flash_memory.h"
 #include "sim/framed_link.h"
+#include "wire/command_packet.h"
+#include "wire/identity.h"
 
 namespace corvane::sim {
-
-inline constexpr std::uint8_t REQ_DEVICE_NUMBER = 0x40;
-inline constexpr std::uint8_t REQ_LINK_TAG = 0x42;
-inline constexpr std::uint16_t CMD_GET_INFO = 0x4017;
-inline constexpr std::uint16_t CMD_GET_PROGRAM_STATUS = 0x4022;
-inline constexpr std::uint16_t CMD_BEGIN_DOWNLOAD = 0x8019;
-inline constexpr std::uint16_t CMD_DOWNLOAD_DATA = 0x8820;
-inline constexpr std::uint16_t CMD_READ_BACK = 0x4821;
 
 // Reply words of the download commands.
 inline constexpr std::int32_t kDownloadAccepted = 0;
@@ -65,8 +59,12 @@ class CameraCommands : public FramedLink::Blocks {
     int times = 0;
   };
 
-  void Identity(std::uint8_t request);
-  void Command(const std::vector<std::uint8_t>& packet);
+  void Identity(const wire::IdentityReplyLayout& layout);
+  void Command(const wire::CommandPacket& packet);
+  // Acts on a well-addressed packet; false when it is no command or its
+  // payload does not fit the command.
+  bool Act(const wire::CommandPacket& packet);
+  void Respond(const wire::CommandPacket& packet);
   void Answer(std::vector<std::uint8_t> bytes) { reply_ = PendingReply{false, std::move(bytes)}; }
   std::int32_t BeginDownload(std::uint32_t length);
   std::int32_t DownloadData(std::vector<std::uint8_t> image);

@@ -1,6 +1,6 @@
 #include "sim/camera_descriptors.h"
 
-#include "kit/camera_ids.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::sim {
 namespace {
@@ -25,7 +25,7 @@ WDU_ENDPOINT_DESCRIPTOR Bulk(std::uint8_t address) {
 kit::DeviceInfo CameraDescriptors(std::uint16_t productId) {
   kit::DeviceInfo info;
   // Class 0: each interface names its own.
-  info.device = WDU_DEVICE_DESCRIPTOR{18,        1,      0x0200, 0, 0, 0, 64, kCameraVendorId,
+  info.device = WDU_DEVICE_DESCRIPTOR{18,        1,      0x0200, 0, 0, 0, 64, wire::kCameraVendorId,
                                       productId, 0x0112, 0,      0, 0, 1};
   // Interface 0: status (interrupt IN); 1 and 2: present but without
   // endpoints in their default setting; 3: the camera link.
@@ -33,7 +33,8 @@ kit::DeviceInfo CameraDescriptors(std::uint16_t productId) {
       Interface(0, 0x01, {WDU_ENDPOINT_DESCRIPTOR{7, 5, kStatusEndpoint, 3, 16, 8}}),
       Interface(1, 0x02, {}),
       Interface(2, 0x03, {}),
-      Interface(kCameraInterfaceNumber, 0x10, {Bulk(kLinkOutEndpoint), Bulk(kLinkInEndpoint)}),
+      Interface(wire::kCameraInterfaceNumber, 0x10,
+                {Bulk(kLinkOutEndpoint), Bulk(kLinkInEndpoint)}),
   };
   std::uint16_t total = 9;
   for (const kit::InterfaceInfo& interface : info.interfaces) {

@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/camera_ids.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::sim {
-
-inline constexpr std::size_t kCameraInfoSize = 30;
 
 // An info text naming a model of the family (0, 1 or 2): "QMC", "QME" or
 // "QMA". Other values give a text with no model tag.
@@ -25,7 +23,7 @@ struct CameraSettings {
   std::uint32_t flashCapacity = 64u << 20;
   // Clock time from an accepted image to 100 per cent.
   std::uint32_t programmingMs = 3000;
-  std::uint16_t productId = kCameraProductId1;
+  std::uint16_t productId = wire::kCameraProductId1;
 };
 
 // A camera of the family with the given deviceNumber, default otherwise.

@@ -10,12 +10,11 @@
 #include <set>
 #include <vector>
 
+#include "wire/program_status.h"
+
 namespace corvane::sim {
 
-struct ProgramStatus {
-  std::uint8_t state = 0;
-  std::uint8_t percent = 0;
-};
+using wire::ProgramStatus;
 
 class FlashMemory {
  public:

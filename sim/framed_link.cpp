@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "wire/transfer_header.h"
+
 namespace corvane::sim {
 namespace {
 
 using kit::PeerAnswer;
-constexpr std::uint32_t kHeaderSize = 8;
-
-std::int32_t ReadInt32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
-}
+constexpr std::uint32_t kHeaderSize = wire::TransferHeader::kSize;
 
 PeerAnswer Ok(std::uint32_t moved) {
   return PeerAnswer{PeerAnswer::Kind::Ok, moved};
@@ -24,9 +21,11 @@ PeerAnswer FramedLink::Out(const std::uint8_t* data, std::uint32_t size,
   if (limit) size = std::min(size, *limit);
   switch (phase_) {
     case LinkPhase::Header:
-      if (size != kHeaderSize) return limit ? Ok(size) : ProtocolError();
-      Announce(ReadInt32(data));
-      return Ok(size);
+      if (const auto header = wire::DecodeTransferHeader({data, size})) {
+        Announce(header->length);
+        return Ok(size);
+      }
+      return limit ? Ok(size) : ProtocolError();
     case LinkPhase::Data: {
       const std::uint32_t remaining = length_ - done_;
       if (!hostWrites_ || size > static_cast<std::uint32_t>(stepSize_) || size > remaining) {
@@ -53,17 +52,9 @@ PeerAnswer FramedLink::In(std::uint8_t* data, std::uint32_t size,
   switch (phase_) {
     case LinkPhase::Answer: {
       if (!limit && size < kHeaderSize) return ProtocolError();
-      const auto step = static_cast<std::uint32_t>(answer_);
-      const std::uint8_t answer[kHeaderSize] = {static_cast<std::uint8_t>(step),
-                                                static_cast<std::uint8_t>(step >> 8),
-                                                static_cast<std::uint8_t>(step >> 16),
-                                                static_cast<std::uint8_t>(step >> 24),
-                                                0,
-                                                0,
-                                                0,
-                                                0};
+      const wire::FramingBytes answer = wire::EncodeStepSizeAnswer({answer_});
       const std::uint32_t moved = std::min({kHeaderSize, size, limit.value_or(kHeaderSize)});
-      std::copy_n(answer, moved, data);
+      std::copy_n(answer.begin(), moved, data);
       phase_ = answer_ > 0 ? LinkPhase::Data : LinkPhase::Header;
       return Ok(moved);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "sim/camera_descriptors.h"
+#include "wire/reset_request.h"
 
 namespace corvane::sim {
 namespace {
@@ -9,8 +10,8 @@ namespace {
 using kit::PeerAnswer;
 
 bool IsLinkReset(const kit::SetupPacket& s) {
-  return s.bmRequestType == 0x41 && s.bRequest == 0 && s.wValue == 0 &&
-         s.wIndex == kCameraInterfaceNumber && s.wLength == 0;
+  return wire::SetupPacketFields{s.bmRequestType, s.bRequest, s.wValue, s.wIndex, s.wLength} ==
+         wire::kResetRequest;
 }
 
 bool Matches(const TransferFault& fault, LinkPhase phase, LinkDirection direction) {

@@ -16,10 +16,10 @@ namespace corvane::testing {
 namespace {
 
 using Codes = std::map<std::uint16_t, int>;
-constexpr std::uint16_t kInfo = sim::CMD_GET_INFO;
-constexpr std::uint16_t kBegin = sim::CMD_BEGIN_DOWNLOAD;
-constexpr std::uint16_t kData = sim::CMD_DOWNLOAD_DATA;
-constexpr std::uint16_t kReadBack = sim::CMD_READ_BACK;
+constexpr std::uint16_t kInfo = wire::CMD_GET_INFO;
+constexpr std::uint16_t kBegin = wire::CMD_BEGIN_DOWNLOAD;
+constexpr std::uint16_t kData = wire::CMD_DOWNLOAD_DATA;
+constexpr std::uint16_t kReadBack = wire::CMD_READ_BACK;
 
 // What a case changes in a scene that would otherwise succeed. Planned file
 // and heap failures live until the run is over.
@@ -240,7 +240,7 @@ TEST(FlashFailure, EachFailureShowsItsOneMessageAndCleansUp) {
     EXPECT_EQ(scene.view.failures(), std::vector<FlashFailure>{c.failure}) << "told by its kind";
     EXPECT_EQ(messages[0].statusWhileOpen, c.statusWhileOpen);
     Codes sent = scene.Commands();
-    sent.erase(sim::CMD_GET_PROGRAM_STATUS);
+    sent.erase(wire::CMD_GET_PROGRAM_STATUS);
     EXPECT_EQ(sent, c.sentToCamera);
     if (c.sentToCamera.empty()) {
       for (const kit::TraceRecord& record : scene.rig.trace.Records()) {

@@ -52,7 +52,7 @@ class FlashScene {
   std::map<std::uint16_t, int> Commands() const { return camera->Counters().commands; }
   int Polls() const {
     const auto commands = Commands();
-    const auto found = commands.find(sim::CMD_GET_PROGRAM_STATUS);
+    const auto found = commands.find(wire::CMD_GET_PROGRAM_STATUS);
     return found == commands.end() ? 0 : found->second;
   }
   // The pauses of the programming wait (the link's short framing pauses left out).

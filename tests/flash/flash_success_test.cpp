@@ -33,10 +33,10 @@ TEST(FlashSuccess, EveryStageInOrderThenTheSuccessBoxThenACleanWindow) {
 
   EXPECT_EQ(scene.camera->Flash(static_cast<std::uint32_t>(scene.image.size())), scene.image);
   const auto commands = scene.Commands();
-  EXPECT_EQ(commands.at(sim::CMD_GET_INFO), 1);
-  EXPECT_EQ(commands.at(sim::CMD_BEGIN_DOWNLOAD), 1);
-  EXPECT_EQ(commands.at(sim::CMD_DOWNLOAD_DATA), 1);
-  EXPECT_EQ(commands.at(sim::CMD_READ_BACK), 1);
+  EXPECT_EQ(commands.at(wire::CMD_GET_INFO), 1);
+  EXPECT_EQ(commands.at(wire::CMD_BEGIN_DOWNLOAD), 1);
+  EXPECT_EQ(commands.at(wire::CMD_DOWNLOAD_DATA), 1);
+  EXPECT_EQ(commands.at(wire::CMD_READ_BACK), 1);
 }
 
 TEST(FlashSuccess, TheSelectionIsReadAsTheNumberTheCameraReported) {
@@ -45,7 +45,7 @@ TEST(FlashSuccess, TheSelectionIsReadAsTheNumberTheCameraReported) {
     scene.camera = scene.PlugAndSelect(sim::SettingsForFamily(0, number));
     scene.view.deviceText = number == 0xFFFFFFFFu ? "-1" : "-2147483648";
     EXPECT_TRUE(scene.Run().succeeded()) << scene.view.deviceText;
-    EXPECT_EQ(scene.camera->Counters().commands.at(sim::CMD_READ_BACK), 1);
+    EXPECT_EQ(scene.camera->Counters().commands.at(wire::CMD_READ_BACK), 1);
   }
 }
 

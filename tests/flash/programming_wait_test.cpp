@@ -68,7 +68,7 @@ TEST(ProgrammingWait, EndsAsEachCameraAnswerDemands) {
        [](FlashScene& s) { s.camera->ReportProgramState(0); }, 1, 0, std::vector<int>{},
        FlashFailure::None},
       {"the camera is unplugged during the wait", 3000,
-       [](FlashScene& s) { s.camera->UnplugAtCommand(sim::CMD_GET_PROGRAM_STATUS, 1); }, 2, 1,
+       [](FlashScene& s) { s.camera->UnplugAtCommand(wire::CMD_GET_PROGRAM_STATUS, 1); }, 2, 1,
        std::vector<int>{}, FlashFailure::ReadBackFailed},
   };
 

@@ -10,9 +10,9 @@
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "kit/testing/trace_recorder.h"
-#include "link/wire.h"
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"
+#include "wire/command_packet.h"
 
 namespace corvane {
 namespace {

@@ -1,13 +1,14 @@
 // Identity requests and commands against virtual cameras recorded by the
 // registry: attempts, resets, packet bytes and the command operations.
-#include "link/protocol.h"
+#include "link/commands.h"
+#include "link/identity_requests.h"
 
 #include <gtest/gtest.h>
 
-#include "link/wire.h"
 #include "platform/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"
+#include "wire/command_packet.h"
 
 namespace corvane {
 namespace {

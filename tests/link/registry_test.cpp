@@ -7,8 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "link/protocol.h"
-#include "link/wire.h"
+#include "link/commands.h"
 #include "platform/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"

@@ -18,11 +18,11 @@ class CameraFaults : public CameraWire {
     CameraWire::SetUp();
     Attach(TestSettings());  // step size 4
   }
-  bool DeviceNumber(Bytes* reply) { return Write({REQ_DEVICE_NUMBER}) && Read(8, reply); }
+  bool DeviceNumber(Bytes* reply) { return Write({wire::REQ_DEVICE_NUMBER}) && Read(8, reply); }
   void StartProgramming(std::uint32_t size) {
     Bytes word;
-    ASSERT_TRUE(Command(CMD_BEGIN_DOWNLOAD, LE32(size), 4, &word));
-    ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, Bytes(size, 0x5A), 4, &word));
+    ASSERT_TRUE(Command(wire::CMD_BEGIN_DOWNLOAD, LE32(size), 4, &word));
+    ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, Bytes(size, 0x5A), 4, &word));
     ASSERT_EQ(word, LE32(0));
   }
 };
@@ -44,7 +44,7 @@ TEST_F(CameraFaults, FailedTransferStatusesAndTheCameraStartsOver) {
       Bytes answer;
       status = In(8, &answer);
     }
-    if (status == KIT_SUCCESS) status = Out({REQ_DEVICE_NUMBER});
+    if (status == KIT_SUCCESS) status = Out({wire::REQ_DEVICE_NUMBER});
     EXPECT_EQ(status, c.status);
     Bytes reply;
     EXPECT_TRUE(DeviceNumber(&reply)) << "the lost framed transfer leaves the camera idle";
@@ -55,7 +55,7 @@ TEST_F(CameraFaults, FailedTransferStatusesAndTheCameraStartsOver) {
 TEST_F(CameraFaults, StrikesTheChosenTransferOfAPhaseAndDirection) {
   camera_->FailTransfer({Kind::Stall, LinkPhase::Data, LinkDirection::In, 1});
   // A write's data pieces do not count; the second data piece read does.
-  ASSERT_TRUE(Write(Packet(CMD_READ_BACK)));
+  ASSERT_TRUE(Write(Packet(wire::CMD_READ_BACK)));
   ASSERT_EQ(Announce(10), 4);
   Bytes piece;
   EXPECT_EQ(In(4, &piece), KIT_SUCCESS);
@@ -66,7 +66,7 @@ TEST_F(CameraFaults, StrikesTheChosenTransferOfAPhaseAndDirection) {
 
 TEST_F(CameraFaults, ShortReadLeavesTheRestForTheNextRead) {
   camera_->FailTransfer({Kind::Short, LinkPhase::Data, LinkDirection::In, 0, 1});
-  ASSERT_TRUE(Write({REQ_DEVICE_NUMBER}));
+  ASSERT_TRUE(Write({wire::REQ_DEVICE_NUMBER}));
   ASSERT_EQ(Announce(8), 4);
   Bytes piece;
   ASSERT_EQ(In(4, &piece), KIT_SUCCESS);
@@ -90,7 +90,7 @@ TEST_F(CameraFaults, ShortHeaderIsDroppedAndTheAnswerReadStalls) {
 }
 
 TEST_F(CameraFaults, IdentityStatusForSomeReplies) {
-  camera_->SetIdentityStatus(REQ_DEVICE_NUMBER, 5, 2);
+  camera_->SetIdentityStatus(wire::REQ_DEVICE_NUMBER, 5, 2);
   for (std::uint8_t expected : {5, 5, 0}) {
     Bytes reply;
     ASSERT_TRUE(DeviceNumber(&reply));
@@ -98,24 +98,24 @@ TEST_F(CameraFaults, IdentityStatusForSomeReplies) {
     EXPECT_EQ(reply[4], 7) << "the value still comes";
   }
   Bytes tag;
-  ASSERT_TRUE(Write({REQ_LINK_TAG}) && Read(6, &tag));
+  ASSERT_TRUE(Write({wire::REQ_LINK_TAG}) && Read(6, &tag));
   EXPECT_EQ(tag[0], 0) << "the other request is not affected";
 }
 
 TEST_F(CameraFaults, PlannedRefusalsOfTheDownloadCommands) {
   camera_->SetBeginDownloadReply(-7);
   Bytes word;
-  ASSERT_TRUE(Command(CMD_BEGIN_DOWNLOAD, LE32(16), 4, &word));
+  ASSERT_TRUE(Command(wire::CMD_BEGIN_DOWNLOAD, LE32(16), 4, &word));
   EXPECT_EQ(word, LE32(static_cast<std::uint32_t>(-7)));
-  ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &word));
+  ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &word));
   EXPECT_EQ(word, LE32(static_cast<std::uint32_t>(kDownloadNotAnnounced)))
       << "not announced after the refusal";
 
   camera_->SetBeginDownloadReply(std::nullopt);
   camera_->SetDownloadDataReply(-9);
-  ASSERT_TRUE(Command(CMD_BEGIN_DOWNLOAD, LE32(16), 4, &word));
+  ASSERT_TRUE(Command(wire::CMD_BEGIN_DOWNLOAD, LE32(16), 4, &word));
   EXPECT_EQ(word, LE32(0));
-  ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &word));
+  ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &word));
   EXPECT_EQ(word, LE32(static_cast<std::uint32_t>(-9)));
   EXPECT_EQ(camera_->Programming().state, 0) << "a refused image is not programmed";
 }
@@ -126,26 +126,26 @@ TEST_F(CameraFaults, ProgrammingThatMisbehaves) {
   StartProgramming(10);
   clock_.Advance(100'000);
   Bytes status;
-  ASSERT_TRUE(Command(CMD_GET_PROGRAM_STATUS, {}, 2, &status));
+  ASSERT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &status));
   EXPECT_EQ(status, (Bytes{2, 60}));
   Bytes flash;
-  ASSERT_TRUE(Command(CMD_READ_BACK, {}, 10, &flash));
+  ASSERT_TRUE(Command(wire::CMD_READ_BACK, {}, 10, &flash));
   EXPECT_EQ(flash, (Bytes{0x5A, 0x5A, 0x5A, 0xA5, 0x5A, 0x5A, 0xFF, 0xFF, 0xFF, 0xFF}));
 
   camera_->StopProgrammingAt(std::nullopt);
   camera_->ReportProgramState(7);
-  ASSERT_TRUE(Command(CMD_GET_PROGRAM_STATUS, {}, 2, &status));
+  ASSERT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &status));
   EXPECT_EQ(status, (Bytes{7, 100}));
 }
 
 TEST_F(CameraFaults, UnplugsItselfAtTheChosenCommand) {
-  camera_->UnplugAtCommand(CMD_GET_PROGRAM_STATUS, 2);
+  camera_->UnplugAtCommand(wire::CMD_GET_PROGRAM_STATUS, 2);
   Bytes status;
-  ASSERT_TRUE(Command(CMD_GET_PROGRAM_STATUS, {}, 2, &status));
-  ASSERT_TRUE(Command(CMD_GET_PROGRAM_STATUS, {}, 2, &status));
-  EXPECT_FALSE(Write(Packet(CMD_GET_PROGRAM_STATUS)));
+  ASSERT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &status));
+  ASSERT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &status));
+  EXPECT_FALSE(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)));
   EXPECT_FALSE(bus_.IsPlugged(deviceId_));
-  EXPECT_EQ(camera_->Counters().commands.at(CMD_GET_PROGRAM_STATUS), 3);
+  EXPECT_EQ(camera_->Counters().commands.at(wire::CMD_GET_PROGRAM_STATUS), 3);
   const std::vector<Report> removals = OfKind(log_.WaitFor(5), Report::Kind::Detach);
   ASSERT_EQ(removals.size(), 1u);
   EXPECT_EQ(removals[0].handle, handle_);
@@ -175,7 +175,7 @@ TEST_F(CameraFaults, FaultsMayBePlannedWhileTheHostTalks) {
   std::atomic<bool> stop{false};
   std::thread planner([&] {
     while (!stop) {
-      camera_->SetIdentityStatus(REQ_LINK_TAG, 3, 1);
+      camera_->SetIdentityStatus(wire::REQ_LINK_TAG, 3, 1);
       camera_->FailTransfer({Kind::Timeout, LinkPhase::Header, LinkDirection::In});
       (void)camera_->Counters();
       (void)camera_->Flash(16);

@@ -19,7 +19,7 @@ class CameraFraming : public CameraWire {
 
 TEST_F(CameraFraming, ReadsInStepsOfTheAnsweredSize) {
   // A 10-byte read-back of an erased flash, exactly as the host would do it.
-  ASSERT_TRUE(Write(Packet(CMD_READ_BACK)));
+  ASSERT_TRUE(Write(Packet(wire::CMD_READ_BACK)));
   EXPECT_EQ(Out(Header(10)), KIT_SUCCESS);
   EXPECT_EQ(Header(10), (Bytes{0x0A, 0, 0, 0, 0, 0, 0, 0}));
   Bytes answer;
@@ -40,7 +40,7 @@ TEST_F(CameraFraming, ReadsInStepsOfTheAnsweredSize) {
 }
 
 TEST_F(CameraFraming, TakesWritesInStepsAndActsOnTheWholeBlock) {
-  const Bytes packet = Packet(CMD_GET_PROGRAM_STATUS);
+  const Bytes packet = Packet(wire::CMD_GET_PROGRAM_STATUS);
   ASSERT_EQ(packet.size(), 9u);
   EXPECT_EQ(Header(-9), (Bytes{0xF7, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
   EXPECT_EQ(Announce(-9), 4);
@@ -48,7 +48,7 @@ TEST_F(CameraFraming, TakesWritesInStepsAndActsOnTheWholeBlock) {
   EXPECT_EQ(Out(Bytes(packet.begin() + 4, packet.begin() + 8)), KIT_SUCCESS);
   EXPECT_TRUE(camera_->Counters().commands.empty()) << "nothing happens before the last piece";
   EXPECT_EQ(Out(Bytes(packet.begin() + 8, packet.end())), KIT_SUCCESS);
-  EXPECT_EQ(camera_->Counters().commands.at(CMD_GET_PROGRAM_STATUS), 1);
+  EXPECT_EQ(camera_->Counters().commands.at(wire::CMD_GET_PROGRAM_STATUS), 1);
   Bytes reply;
   ASSERT_TRUE(Read(2, &reply));
   EXPECT_EQ(reply, (Bytes{0, 0})) << "no programming yet";

@@ -22,20 +22,20 @@ class CameraProgramming : public CameraWire {
 
   void Download(const Bytes& image) {
     Bytes word;
-    ASSERT_TRUE(
-        Command(CMD_BEGIN_DOWNLOAD, LE32(static_cast<std::uint32_t>(image.size())), 4, &word));
+    ASSERT_TRUE(Command(wire::CMD_BEGIN_DOWNLOAD, LE32(static_cast<std::uint32_t>(image.size())), 4,
+                        &word));
     ASSERT_EQ(word, LE32(0));
-    ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, image, 4, &word));
+    ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, image, 4, &word));
     ASSERT_EQ(word, LE32(0));
   }
   ProgramStatus Poll() {
     Bytes reply;
-    EXPECT_TRUE(Command(CMD_GET_PROGRAM_STATUS, {}, 2, &reply));
+    EXPECT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &reply));
     return reply.size() == 2 ? ProgramStatus{reply[0], reply[1]} : ProgramStatus{0xEE, 0xEE};
   }
   Bytes ReadBack(std::uint32_t length) {
     Bytes reply;
-    EXPECT_TRUE(Command(CMD_READ_BACK, {}, length, &reply));
+    EXPECT_TRUE(Command(wire::CMD_READ_BACK, {}, length, &reply));
     return reply;
   }
 };

@@ -22,23 +22,23 @@ class CameraProtocol : public CameraWire {
 
 TEST_F(CameraProtocol, IdentityRequestsAnswerStatusAndValue) {
   Bytes reply;
-  ASSERT_TRUE(Write({REQ_DEVICE_NUMBER}) && Read(8, &reply));
+  ASSERT_TRUE(Write({wire::REQ_DEVICE_NUMBER}) && Read(8, &reply));
   EXPECT_EQ(reply, (Bytes{0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12}));
-  ASSERT_TRUE(Write({REQ_LINK_TAG}) && Read(6, &reply));
+  ASSERT_TRUE(Write({wire::REQ_LINK_TAG}) && Read(6, &reply));
   EXPECT_EQ(reply, (Bytes{0, 0, 0, 0, 0xEF, 0xBE}));
   const CameraCounters counters = camera_->Counters();
-  EXPECT_EQ(counters.identityRequests.at(REQ_DEVICE_NUMBER), 1);
-  EXPECT_EQ(counters.identityRequests.at(REQ_LINK_TAG), 1);
+  EXPECT_EQ(counters.identityRequests.at(wire::REQ_DEVICE_NUMBER), 1);
+  EXPECT_EQ(counters.identityRequests.at(wire::REQ_LINK_TAG), 1);
 }
 
 TEST_F(CameraProtocol, GetInfoAnswersTheThirtyByteText) {
   Bytes reply;
-  ASSERT_TRUE(Command(CMD_GET_INFO, {}, 30, &reply));
+  ASSERT_TRUE(Command(wire::CMD_GET_INFO, {}, 30, &reply));
   const std::string text = DefaultCameraInfo(2);
   Bytes expected(text.begin(), text.end());
   expected.resize(30, 0);
   EXPECT_EQ(reply, expected);
-  EXPECT_EQ(camera_->Counters().commands.at(CMD_GET_INFO), 1);
+  EXPECT_EQ(camera_->Counters().commands.at(wire::CMD_GET_INFO), 1);
 }
 
 TEST_F(CameraProtocol, DefaultInfoTextsNameTheirFamily) {
@@ -54,11 +54,11 @@ TEST_F(CameraProtocol, DefaultInfoTextsNameTheirFamily) {
 }
 
 TEST_F(CameraProtocol, PacketsThatAreNotForItLeaveNoReply) {
-  Bytes wrongTag = Packet(CMD_GET_INFO);
+  Bytes wrongTag = Packet(wire::CMD_GET_INFO);
   wrongTag[1] ^= 1;
-  Bytes wrongNumber = Packet(CMD_GET_INFO);
+  Bytes wrongNumber = Packet(wire::CMD_GET_INFO);
   wrongNumber[6] ^= 1;
-  Bytes wrongMarker = Packet(CMD_GET_INFO);
+  Bytes wrongMarker = Packet(wire::CMD_GET_INFO);
   wrongMarker[0] = 0x4E;
   const struct {
     const char* name;
@@ -69,8 +69,8 @@ TEST_F(CameraProtocol, PacketsThatAreNotForItLeaveNoReply) {
       {"wrong deviceNumber", wrongNumber, 30},
       {"wrong marker", wrongMarker, 30},
       {"unknown code", Packet(0x4018), 30},
-      {"payload on a command without one", Packet(CMD_GET_PROGRAM_STATUS, {1}), 2},
-      {"short length word", Packet(CMD_BEGIN_DOWNLOAD, {1, 0, 0}), 4},
+      {"payload on a command without one", Packet(wire::CMD_GET_PROGRAM_STATUS, {1}), 2},
+      {"short length word", Packet(wire::CMD_BEGIN_DOWNLOAD, {1, 0, 0}), 4},
       {"unknown request byte", Bytes{0x41}, 8},
   };
   int refused = 0;
@@ -83,10 +83,10 @@ TEST_F(CameraProtocol, PacketsThatAreNotForItLeaveNoReply) {
 }
 
 TEST_F(CameraProtocol, ReplyMustBeReadWithItsOwnSize) {
-  ASSERT_TRUE(Write(Packet(CMD_GET_PROGRAM_STATUS)));
+  ASSERT_TRUE(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)));
   EXPECT_EQ(Announce(30), 0);
-  ASSERT_TRUE(Write(Packet(CMD_GET_PROGRAM_STATUS)));
-  ASSERT_TRUE(Write({REQ_LINK_TAG}));
+  ASSERT_TRUE(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)));
+  ASSERT_TRUE(Write({wire::REQ_LINK_TAG}));
   Bytes reply;
   EXPECT_FALSE(Read(2, &reply)) << "a new block replaced the unread reply";
 }
@@ -101,30 +101,30 @@ TEST_F(CameraProtocol, BeginDownloadAcceptsWhatFitsTheFlash) {
                {0, kDownloadTooLarge}};
   for (const auto& c : cases) {
     Bytes reply;
-    ASSERT_TRUE(Command(CMD_BEGIN_DOWNLOAD, LE32(c.length), 4, &reply));
+    ASSERT_TRUE(Command(wire::CMD_BEGIN_DOWNLOAD, LE32(c.length), 4, &reply));
     EXPECT_EQ(reply, LE32(static_cast<std::uint32_t>(c.word))) << c.length;
   }
 }
 
 TEST_F(CameraProtocol, DownloadDataNeedsTheAnnouncedLength) {
   Bytes reply;
-  ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &reply));
+  ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &reply));
   EXPECT_EQ(reply, LE32(static_cast<std::uint32_t>(kDownloadNotAnnounced)));
-  ASSERT_TRUE(Command(CMD_BEGIN_DOWNLOAD, LE32(16), 4, &reply));
-  ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, Bytes(15, 1), 4, &reply));
+  ASSERT_TRUE(Command(wire::CMD_BEGIN_DOWNLOAD, LE32(16), 4, &reply));
+  ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, Bytes(15, 1), 4, &reply));
   EXPECT_EQ(reply, LE32(static_cast<std::uint32_t>(kDownloadLengthMismatch)));
-  ASSERT_TRUE(Command(CMD_GET_PROGRAM_STATUS, {}, 2, &reply));
+  ASSERT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &reply));
   EXPECT_EQ(reply, (Bytes{0, 0})) << "nothing was programmed";
   // A refused data command also ends the announcement.
-  ASSERT_TRUE(Command(CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &reply));
+  ASSERT_TRUE(Command(wire::CMD_DOWNLOAD_DATA, Bytes(16, 1), 4, &reply));
   EXPECT_EQ(reply, LE32(static_cast<std::uint32_t>(kDownloadNotAnnounced)));
 }
 
 TEST_F(CameraProtocol, ReadBackTakesItsSizeFromTheReadHeader) {
   Bytes reply;
-  ASSERT_TRUE(Command(CMD_READ_BACK, {}, 1024, &reply));
+  ASSERT_TRUE(Command(wire::CMD_READ_BACK, {}, 1024, &reply));
   EXPECT_EQ(reply, Bytes(1024, 0xFF));
-  ASSERT_TRUE(Write(Packet(CMD_READ_BACK)));
+  ASSERT_TRUE(Write(Packet(wire::CMD_READ_BACK)));
   EXPECT_EQ(Announce(1025), 0) << "more than the flash holds";
 }
 
@@ -140,7 +140,7 @@ TEST(CameraWireFormat, SpecimenPacketIsUnderstood) {
   ASSERT_EQ(camera.BulkOut(kLinkOutEndpoint, header.data(), 8).kind, kit::PeerAnswer::Kind::Ok);
   ASSERT_EQ(camera.BulkIn(kLinkInEndpoint, answer, 8).moved, 8u);
   EXPECT_EQ(camera.BulkOut(kLinkOutEndpoint, packet.data(), 9).moved, 9u);
-  EXPECT_EQ(camera.Counters().commands.at(CMD_GET_PROGRAM_STATUS), 1);
+  EXPECT_EQ(camera.Counters().commands.at(wire::CMD_GET_PROGRAM_STATUS), 1);
 }
 
 TEST(CameraDescriptors, OfferInterfaceThreeWithABulkPair) {

@@ -133,7 +133,7 @@ TEST_F(DialogFlashTest, FailureBoxesBearTheApplicationsName) {
 TEST_F(DialogFlashTest, NotificationsAreHandledWhileAMessageBoxIsOpen) {
   // The camera leaves during the programming wait; its removal, and the
   // arrival of another camera, reach the list while the failure box is open.
-  camera_->UnplugAtCommand(sim::CMD_GET_PROGRAM_STATUS, 1);
+  camera_->UnplugAtCommand(wire::CMD_GET_PROGRAM_STATUS, 1);
   bool removedUnderTheBox = false;
   bool arrivedUnderTheBox = false;
   {

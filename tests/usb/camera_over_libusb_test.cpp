@@ -7,8 +7,8 @@
 
 #include "kit/kit.h"
 #include "kit/testing/trace_recorder.h"
+#include "link/commands.h"
 #include "link/device_table.h"
-#include "link/protocol.h"
 #include "link/registry.h"
 #include "platform/clock.h"
 #include "platform/notify.h"

@@ -1,24 +1,16 @@
 #pragma once
-// The camera's request and command protocol. Every exchange holds
+// The camera's commands, addressed by deviceNumber. Every exchange holds
 // deviceTableLock from its first transfer to its last, retries and link
 // resets included.
 #include <cstdint>
 
-#include "kit/wdu.h"
 #include "platform/result.h"
+#include "wire/camera_info.h"
+#include "wire/program_status.h"
 
 namespace corvane {
 
-// The reply of the programming-status command.
-struct ProgramStatus {
-  std::uint8_t state;
-  std::uint8_t percent;
-};
-
-// Identity requests, made once per camera at arrival. E_FAIL on any failure,
-// a stall included; the output is written only on success.
-HRESULT QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber);
-HRESULT QueryLinkTag(WDU_DEVICE_HANDLE device, std::uint16_t* linkTag);
+using wire::ProgramStatus;
 
 // Sends one CommandPacket to a recorded camera and reads its reply of
 // `replySize` bytes, with at most two attempts and a link reset after each
@@ -30,6 +22,7 @@ HRESULT QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo /* 
 // The camera's ImageFamily from the model tag in its CameraInfo.
 HRESULT QueryCameraFamily(std::uint32_t deviceNumber, std::int32_t* family);
 HRESULT DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image, std::uint32_t length);
+// The status is written only on success.
 HRESULT QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status);
 HRESULT ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length);
 
