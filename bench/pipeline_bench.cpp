@@ -22,7 +22,7 @@
 #include "image/markers.h"
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
 #include "sim/virtual_camera.h"

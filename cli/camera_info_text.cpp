@@ -1,13 +1,18 @@
 #include "cli/camera_info_text.h"
 
+#include <span>
+
+#include "wire/camera_info.h"
+
 namespace corvane::cli {
 
 std::string CameraInfoText(const std::uint8_t* cameraInfo) {
-  constexpr int kCameraInfoSize = 30;
+  const std::string_view info =
+      *wire::DecodeCameraInfo(std::span(cameraInfo, wire::kCameraInfoSize));
   std::string text;
-  for (int i = 0; i < kCameraInfoSize && cameraInfo[i] != 0; ++i) {
-    const std::uint8_t byte = cameraInfo[i];
-    text += (byte >= 0x20 && byte < 0x7F) ? static_cast<char>(byte) : '.';
+  for (const char character : info) {
+    const auto byte = static_cast<std::uint8_t>(character);
+    text += (byte >= 0x20 && byte < 0x7F) ? character : '.';
   }
   text.erase(text.find_last_not_of(' ') + 1);
   return text;

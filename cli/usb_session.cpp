@@ -7,7 +7,7 @@
 #include "cli/virtual_cameras.h"
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 
 namespace corvane::cli {
 namespace {
@@ -53,7 +53,7 @@ void UsbSession::Open(const UsbOptions& options) {
   if (options.simulated) {
     bus_ = MakeVirtualCameraBus(*options.simulated);
   } else {
-    bus_ = std::make_unique<kit::LibusbBus>();
+    bus_ = std::make_unique<kit::LibusbBus>(CameraDeviceIds());
   }
   kit::UseBus(bus_.get());
 

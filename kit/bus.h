@@ -38,6 +38,19 @@ struct SetupPacket {
   std::uint16_t wLength;
 };
 
+// The devices a bus looks for: one vendor, any of the listed products.
+struct DeviceIds {
+  std::uint16_t vendorId = 0;
+  std::vector<std::uint16_t> productIds;
+
+  bool Match(std::uint16_t vendor, std::uint16_t product) const {
+    if (vendor != vendorId) return false;
+    for (const std::uint16_t listed : productIds)
+      if (listed == product) return true;
+    return false;
+  }
+};
+
 // A matching device that the bus saw but could not open.
 struct AccessProblem {
   std::uint16_t vendorId;

@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
+#include "link/driver_connection.h"
 #include "ui/updater_app.h"
 #include "ui/window_options.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   if (argc > 1) return RunOptions(argc, argv);
   // Static, so that it outlives a driver connection left open by the Enter
   // and Escape paths, which is closed only as the process ends.
-  static corvane::kit::LibusbBus bus;
+  static corvane::kit::LibusbBus bus(corvane::CameraDeviceIds());
   corvane::kit::UseBus(&bus);
   corvane::theApp.InitInstance();
   return 0;

@@ -15,7 +15,7 @@
 #include "flash/flash_messages.h"
 #include "flash/flash_request.h"
 #include "flash/flash_update.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 #include "ui/captioned_message_box.h"
 #include "ui/device_list.h"
 #include "ui/device_notification_event.h"

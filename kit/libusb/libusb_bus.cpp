@@ -4,7 +4,6 @@
 #include <chrono>
 #include <system_error>
 
-#include "kit/camera_ids.h"
 #include "kit/libusb/device_description.h"
 #include "kit/libusb/status.h"
 #include "kit/libusb/transfer.h"
@@ -12,13 +11,6 @@
 
 namespace corvane::kit {
 namespace {
-
-bool IsCamera(libusb_device* device) {
-  libusb_device_descriptor descriptor;
-  if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS) return false;
-  return descriptor.idVendor == kCameraVendorId &&
-         (descriptor.idProduct == kCameraProductId1 || descriptor.idProduct == kCameraProductId2);
-}
 
 bool IsIn(std::uint8_t endpoint) {
   return (endpoint & LIBUSB_ENDPOINT_IN) != 0;
@@ -51,6 +43,12 @@ class Deadline {
 
 }  // namespace
 
+bool LibusbBus::Reports(libusb_device* device) const {
+  libusb_device_descriptor descriptor;
+  if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS) return false;
+  return ids_.Match(descriptor.idVendor, descriptor.idProduct);
+}
+
 LibusbBus::~LibusbBus() {
   Stop();
 }
@@ -79,7 +77,7 @@ DWORD LibusbBus::Start(BusEvents& events) {
         context_,
         static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
                                           LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-        static_cast<libusb_hotplug_flag>(0), kCameraVendorId, LIBUSB_HOTPLUG_MATCH_ANY,
+        static_cast<libusb_hotplug_flag>(0), ids_.vendorId, LIBUSB_HOTPLUG_MATCH_ANY,
         LIBUSB_HOTPLUG_MATCH_ANY, &LibusbBus::OnHotplug, this, &hotplug_);
     if (registered != LIBUSB_SUCCESS) {
       libusb_exit(context_);
@@ -133,8 +131,8 @@ void LibusbBus::Stop() {
 int LibusbBus::OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_event event,
                          void* self) {
   // Runs inside libusb's event handling: no transfer, no wait, only queue.
-  if (!IsCamera(device)) return 0;
   auto* bus = static_cast<LibusbBus*>(self);
+  if (!bus->Reports(device)) return 0;
   const auto kind = event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED ? DeviceChange::Kind::Arrived
                                                                  : DeviceChange::Kind::Left;
   bus->changes_.Push({kind, libusb_ref_device(device)});
@@ -145,7 +143,7 @@ void LibusbBus::QueuePresentDevices() {
   libusb_device** list = nullptr;
   const ssize_t count = libusb_get_device_list(context_, &list);
   for (ssize_t i = 0; i < count; ++i) {
-    if (IsCamera(list[i])) {
+    if (Reports(list[i])) {
       changes_.Push({DeviceChange::Kind::Arrived, libusb_ref_device(list[i])});
     }
   }

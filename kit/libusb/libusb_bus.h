@@ -1,8 +1,8 @@
 #pragma once
 // The kit's bus over libusb 1.0 (written for 1.0.26, Debian 12).
 //
-// Which devices it reports: only those with the camera's vendor and one of
-// its product identifiers (kit/camera_ids.h). The kit's match table narrows
+// Which devices it reports: only those with the vendor and one of the product
+// identifiers its creator gives it. The kit's match table narrows
 // further; the bus does not open every device on the machine (the vendor
 // identifier is shared by many hobby devices), so no unrelated device is
 // held open or reported as a permission problem.
@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/bus.h"
@@ -41,7 +42,7 @@ class LibusbBus final : public Bus {
   static constexpr std::uint32_t kAccessRetryMs = 2000;
   static constexpr std::uint32_t kAccessRetryPauseMs = 100;
 
-  LibusbBus() = default;
+  explicit LibusbBus(DeviceIds ids) : ids_(std::move(ids)) {}
   ~LibusbBus() override;
   LibusbBus(const LibusbBus&) = delete;
   LibusbBus& operator=(const LibusbBus&) = delete;
@@ -67,6 +68,9 @@ class LibusbBus final : public Bus {
   void HandleLeaving(libusb_device* device);
   int OpenWithRetries(libusb_device* device, libusb_device_handle** handle);
   std::shared_ptr<OpenedDevice> Find(BusDeviceId device);
+  bool Reports(libusb_device* device) const;
+
+  const DeviceIds ids_;
 
   libusb_context* context_ = nullptr;
   BusEvents* events_ = nullptr;

@@ -11,7 +11,7 @@
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "kit/testing/trace_recorder.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "kit/camera_ids.h"
 #include "sim/camera_descriptors.h"
 #include "tests/sim/camera_wire.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::sim::test {
 namespace {
@@ -144,13 +144,13 @@ TEST(CameraWireFormat, SpecimenPacketIsUnderstood) {
 }
 
 TEST(CameraDescriptors, OfferInterfaceThreeWithABulkPair) {
-  const kit::DeviceInfo info = CameraDescriptors(kCameraProductId2);
-  EXPECT_EQ(info.device.idVendor, kCameraVendorId);
-  EXPECT_EQ(info.device.idProduct, kCameraProductId2);
+  const kit::DeviceInfo info = CameraDescriptors(wire::kCameraProductId2);
+  EXPECT_EQ(info.device.idVendor, wire::kCameraVendorId);
+  EXPECT_EQ(info.device.idProduct, wire::kCameraProductId2);
   ASSERT_EQ(info.interfaces.size(), 4u);
   EXPECT_EQ(info.configuration.bNumInterfaces, 4);
   const kit::InterfaceInfo& link = info.interfaces[3];
-  EXPECT_EQ(link.number, kCameraInterfaceNumber);
+  EXPECT_EQ(link.number, wire::kCameraInterfaceNumber);
   const auto& endpoints = link.altSettings.at(link.activeAltSetting).endpoints;
   ASSERT_EQ(endpoints.size(), 2u);
   EXPECT_EQ(endpoints[0].bEndpointAddress, kLinkOutEndpoint);

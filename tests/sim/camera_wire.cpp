@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kit/camera_ids.h"
 #include "kit/kit.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::sim::test {
 
@@ -22,8 +22,8 @@ void CameraWire::SetUp() {
   scopedClock_ = std::make_unique<clock::ScopedClock>(clock_);
   kit::UseBus(&bus_);
   log_.AnswerWith(
-      [](const kit::test::Report& r) { return r.interfaceNumber == kCameraInterfaceNumber; });
-  const WDU_MATCH_TABLE match{kCameraVendorId, 0, 0, 0, 0, 0, 0};
+      [](const kit::test::Report& r) { return r.interfaceNumber == wire::kCameraInterfaceNumber; });
+  const WDU_MATCH_TABLE match{wire::kCameraVendorId, 0, 0, 0, 0, 0, 0};
   const WDU_EVENT_TABLE table = log_.Table();
   ASSERT_EQ(WDU_Init(&driver_, &match, 1, &table, WD_ACKNOWLEDGE), KIT_SUCCESS);
 }
@@ -51,7 +51,7 @@ void CameraWire::Attach(CameraSettings settings) {
   std::vector<kit::test::Report> reports = log_.WaitFor(before + 4);
   ASSERT_EQ(reports.size(), before + 4);
   handle_ = reports.back().handle;
-  ASSERT_EQ(reports.back().interfaceNumber, kCameraInterfaceNumber);
+  ASSERT_EQ(reports.back().interfaceNumber, wire::kCameraInterfaceNumber);
 }
 
 DWORD CameraWire::Out(const Bytes& bytes, DWORD* moved) {

@@ -7,7 +7,7 @@
 
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 #include "modal_watcher.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_dialog.h"

@@ -9,7 +9,7 @@
 #include "kit/testing/trace_recorder.h"
 #include "link/commands.h"
 #include "link/device_table.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
 #include "sim/camera_commands.h"

@@ -7,6 +7,7 @@
 #include "kit/bus.h"
 #include "kit/libusb/libusb_bus.h"
 #include "kit/simulated/simulated_bus.h"
+#include "link/driver_connection.h"
 #include "sim/virtual_camera.h"
 #include "tests/usb/usb_testbed.h"
 
@@ -44,7 +45,7 @@ class EmulatedRig : public CameraRig {
 
  private:
   UsbTestbed testbed_;
-  kit::LibusbBus bus_;  // stopped before the testbed goes
+  kit::LibusbBus bus_{CameraDeviceIds()};  // stopped before the testbed goes
 };
 
 }  // namespace corvane::usbtest

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "kit/camera_ids.h"
 #include "tests/usb/loopback_peer.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::usbtest {
 namespace {
@@ -31,7 +31,7 @@ BOOL KitCallbacks::Attach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, voi
   const WDU_INTERFACE& interface = *description->pActiveInterface[0];
   KitReport report{true, device, interface.pActiveAltSetting->Descriptor.bInterfaceNumber,
                    description->Descriptor.idProduct};
-  const bool take = report.interfaceNumber == kCameraInterfaceNumber;
+  const bool take = report.interfaceNumber == wire::kCameraInterfaceNumber;
   if (take) report.exchange = Loopback(device);
   static_cast<KitCallbacks*>(self)->Add(report);
   return take ? 1 : 0;
@@ -61,7 +61,8 @@ std::vector<KitReport> KitCallbacks::Reports() const {
 std::vector<KitReport> KitCallbacks::Taken() const {
   std::vector<KitReport> taken;
   for (const KitReport& report : Reports()) {
-    if (report.arrival && report.interfaceNumber == kCameraInterfaceNumber) taken.push_back(report);
+    if (report.arrival && report.interfaceNumber == wire::kCameraInterfaceNumber)
+      taken.push_back(report);
   }
   return taken;
 }

@@ -9,14 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "kit/camera_ids.h"
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
+#include "link/driver_connection.h"
 #include "platform/clock.h"
 #include "tests/usb/kit_callbacks.h"
 #include "tests/usb/loopback_peer.h"
 #include "tests/usb/scoped_no_dac_override.h"
 #include "tests/usb/usb_testbed.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::usbtest {
 namespace {
@@ -34,8 +35,9 @@ class KitOverLibusbTest : public ::testing::Test {
   }
 
   void Open() {
-    const WDU_MATCH_TABLE matches[2] = {{kCameraVendorId, kCameraProductId1, 0, 0, 0, 0, 0},
-                                        {kCameraVendorId, kCameraProductId2, 0, 0, 0, 0, 0}};
+    const WDU_MATCH_TABLE matches[2] = {
+        {wire::kCameraVendorId, wire::kCameraProductId1, 0, 0, 0, 0, 0},
+        {wire::kCameraVendorId, wire::kCameraProductId2, 0, 0, 0, 0, 0}};
     const WDU_EVENT_TABLE table = callbacks_.Table();
     ASSERT_EQ(WDU_Init(&driver_, matches, 2, &table, WD_ACKNOWLEDGE), KIT_SUCCESS);
     ASSERT_TRUE(kit::WaitForAttachedReports(driver_, 10000));
@@ -46,22 +48,22 @@ class KitOverLibusbTest : public ::testing::Test {
   }
 
   UsbTestbed testbed_;
-  kit::LibusbBus bus_;
+  kit::LibusbBus bus_{CameraDeviceIds()};
   KitCallbacks callbacks_;
   WDU_DRIVER_HANDLE driver_ = nullptr;
 };
 
 TEST_F(KitOverLibusbTest, ReportsCamerasFromBeforeAndAfterInitAndTakesOnlyInterface3) {
-  const auto before = testbed_.Plug(std::make_shared<LoopbackPeer>(kCameraProductId1));
+  const auto before = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductId1));
   Open();
   ASSERT_EQ(callbacks_.Reports().size(), 4u);  // one report per interface
-  const auto after = testbed_.Plug(std::make_shared<LoopbackPeer>(kCameraProductId2));
+  const auto after = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductId2));
   ASSERT_TRUE(callbacks_.WaitFor(8));
 
   const std::vector<KitReport> taken = callbacks_.Taken();
   ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[0].productId, kCameraProductId1);
-  EXPECT_EQ(taken[1].productId, kCameraProductId2);
+  EXPECT_EQ(taken[0].productId, wire::kCameraProductId1);
+  EXPECT_EQ(taken[1].productId, wire::kCameraProductId2);
   for (const KitReport& report : taken) EXPECT_EQ(report.exchange, KIT_SUCCESS);
   for (const auto device : {before, after}) {
     EXPECT_TRUE(testbed_.Device(device).IsClaimed(3));

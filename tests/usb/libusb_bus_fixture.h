@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/libusb/libusb_bus.h"
+#include "link/driver_connection.h"
 #include "tests/usb/bus_event_log.h"
 #include "tests/usb/usb_testbed.h"
 
@@ -34,7 +35,7 @@ class LibusbBusTest : public ::testing::Test {
 
   UsbTestbed testbed_;
   BusEventLog events_;
-  kit::LibusbBus bus_;  // stopped before the events log and the testbed go
+  kit::LibusbBus bus_{CameraDeviceIds()};  // stopped before the events log and the testbed go
 };
 
 }  // namespace corvane::usbtest

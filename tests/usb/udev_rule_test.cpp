@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "kit/camera_ids.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::usbtest {
 namespace {
@@ -27,8 +27,9 @@ TEST(UdevRuleTest, GrantsTheLoggedInUserEveryCameraProduct) {
       EXPECT_TRUE(line.empty() || line[0] == '#') << "not understood: " << line;
     }
   }
-  EXPECT_THAT(granted, ::testing::ElementsAre(std::make_pair(kCameraVendorId, kCameraProductId1),
-                                              std::make_pair(kCameraVendorId, kCameraProductId2)));
+  EXPECT_THAT(granted, ::testing::ElementsAre(
+                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductId1),
+                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductId2)));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
-#include "link/registry.h"
+#include "link/driver_connection.h"
 #include "platform/clock.h"
 #include "ui/demo/demo_cameras.h"
 #include "ui/resource_ids.h"

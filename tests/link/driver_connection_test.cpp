@@ -1,6 +1,6 @@
 // The driver connection and the registry: arrivals, removals, their
 // notifications, and how they meet the exchanges of the user-interface thread.
-#include "link/registry.h"
+#include "link/driver_connection.h"
 
 #include <gtest/gtest.h>
 

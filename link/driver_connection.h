@@ -4,6 +4,7 @@
 // in step and posts WM_DEVICE_ARRIVED / WM_DEVICE_REMOVED to a window.
 #include <atomic>
 
+#include "kit/bus.h"
 #include "kit/wdu.h"
 #include "platform/notify.h"
 #include "platform/result.h"
@@ -14,6 +15,10 @@ namespace corvane {
 extern WDU_DRIVER_HANDLE driverHandle;
 // The window that receives the notifications; zero while none is recorded.
 extern std::atomic<notify::WindowHandle> notifyWindow;
+
+// The devices the connection matches, for a bus that must be told which to
+// look for.
+kit::DeviceIds CameraDeviceIds();
 
 HRESULT OpenDriverConnection(notify::WindowHandle window);
 HRESULT CloseDriverConnection();

@@ -1,11 +1,11 @@
-#include "link/registry.h"
+#include "link/driver_connection.h"
 
 #include <cstdlib>
 #include <mutex>
 
-#include "kit/camera_ids.h"
 #include "link/device_table.h"
 #include "link/identity_requests.h"
+#include "wire/usb_ids.h"
 
 namespace corvane {
 
@@ -36,6 +36,10 @@ void Post(std::uint32_t message, std::uint32_t deviceNumber) {
 
 }  // namespace
 
+kit::DeviceIds CameraDeviceIds() {
+  return kit::DeviceIds{wire::kCameraVendorId, {wire::kCameraProductId1, wire::kCameraProductId2}};
+}
+
 HRESULT OpenDriverConnection(notify::WindowHandle window) {
   {
     MutexHold hold(deviceTableLock);
@@ -45,10 +49,10 @@ HRESULT OpenDriverConnection(notify::WindowHandle window) {
 
   matchTable[0] = WDU_MATCH_TABLE{};
   matchTable[1] = WDU_MATCH_TABLE{};
-  matchTable[0].wVendorId = kCameraVendorId;
-  matchTable[0].wProductId = kCameraProductId1;
-  matchTable[1].wVendorId = kCameraVendorId;
-  matchTable[1].wProductId = kCameraProductId2;
+  matchTable[0].wVendorId = wire::kCameraVendorId;
+  matchTable[0].wProductId = wire::kCameraProductId1;
+  matchTable[1].wVendorId = wire::kCameraVendorId;
+  matchTable[1].wProductId = wire::kCameraProductId2;
   eventTable = WDU_EVENT_TABLE{OnDeviceAttach, OnDeviceDetach, nullptr, nullptr};
 
   MutexHold hold(driverLock);
@@ -89,7 +93,7 @@ BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void*) {
     return 0;
   const WDU_INTERFACE_DESCRIPTOR& interface =
       description->pActiveInterface[0]->pActiveAltSetting->Descriptor;
-  if (interface.bInterfaceNumber != kCameraInterfaceNumber) return 0;
+  if (interface.bInterfaceNumber != wire::kCameraInterfaceNumber) return 0;
 
   DeviceEntry entry{nullptr, 0, 0};
   if (Failed(QueryDeviceNumber(device, &entry.deviceNumber))) return 0;
