@@ -90,6 +90,15 @@ TEST_F(DialogLayoutTest, EveryTextFitsItsControlInTheFontUsed) {
             << name.toStdString() << " and " << j;
       }
     }
+    // The status line's texts come later, from the flash run.
+    for (FlashStage stage :
+         {FlashStage::Opening, FlashStage::Reading, FlashStage::Checking, FlashStage::Contacting,
+          FlashStage::Downloading, FlashStage::Programming, FlashStage::Verifying,
+          FlashStage::Verified}) {
+      dialog.ShowStage(stage);
+      EXPECT_GE(StatusLine(dialog)->width(), WidthForText(*StatusLine(dialog)))
+          << where.toStdString() << StatusLine(dialog)->text().toStdString();
+    }
   }
 }
 
