@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/failure.h"
+#include "cli/flash_interruption.h"
 #include "cli/output_streams.h"
 #include "cli/program_name.h"
 #include "cli/same_file.h"
@@ -31,7 +32,8 @@ constexpr const char* kExitCodesText = R"(Exit codes:
   74  the camera's flash does not read back as the file
   75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should
-  77  a camera is attached but may not be opened (see the udev rule in README))";
+  77  a camera is attached but may not be opened (see the udev rule in README)
+  130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
 
 constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
 comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
@@ -40,6 +42,14 @@ cap=BYTES (flash capacity, K or M suffix; default 64M),
 flip=OFFSET (a flash byte that reads back inverted), refuse (the download is refused),
 leave=info|download|status|readback (unplugged when that command arrives).
 Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
+
+constexpr const char* kInterruptionText = R"(Interruption (Ctrl-C, SIGTERM):
+  before the download starts, the run ends at once (exit 130, or 143 for
+  SIGTERM): nothing was written to the camera. Once the download started, a
+  first Ctrl-C only warns and the update goes on; a second Ctrl-C or a SIGTERM
+  stops it before the next transfer, releases the camera and says what it was
+  left with: "download incomplete", "programming not finished" or "not
+  verified" (exit 130 or 143). Flash the camera again before using it.)";
 
 struct Options {
   bool simulate = false;  // false: real USB
@@ -109,6 +119,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
                    "The camera's deviceNumber, as list shows it; needed when several are attached")
       ->type_name("N");
   flash->add_option("FILE", options.file, "The image file")->required();
+  flash->footer(kInterruptionText);
 
   CLI::App* seal = app.add_subcommand("seal", "Append the checksum that a family's rule needs");
   seal->add_option("--family", options.family, "The camera family: 0, 1 or 2")
@@ -164,6 +175,8 @@ int Dispatch(const Subcommands& run, const Options& options) {
   if (*run.flash && SameFile(options.capture, options.file)) {
     throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
   }
+  std::optional<FlashInterruption> interruption;
+  if (*run.flash) interruption.emplace();
   UsbSession session(usb);
   if (*run.list) return session.FinishCapture(RunList(session, options.json));
   const auto device = run.flash->count("--device") ? std::optional(options.device) : std::nullopt;

@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
 #include "cli/flash_exit_code.h"
+#include "cli/flash_interruption.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_update.h"
@@ -32,6 +34,12 @@ int RunFlash(UsbSession& session, const std::optional<std::string>& device,
   ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
   TerminalView view(session, FlashRequest{path, camera}, progress);
   const FlashOutcome outcome = RunFlashUpdate(view);
+  if (const int signal = FlashInterruption::StopSignal()) {
+    PrintError(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
+               FlashInterruption::StateLeft() +
+               "; the camera is released and holds an unverified image: flash it again");
+    return InterruptedExitCode(signal);
+  }
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
   return FlashExitCode(outcome.failure);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/flash_interruption.h"
 #include "cli/program_name.h"
 #include "flash/flash_messages.h"
 
@@ -13,6 +14,7 @@ RequestOrFailure TerminalView::ReadRequest() {
 }
 
 void TerminalView::ShowStage(FlashStage stage) {
+  FlashInterruption::Entered(stage);
   progress_.EndLine();
   const std::string_view text = StageText(stage);
   std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
@@ -26,7 +28,8 @@ void TerminalView::ClearStatus() {
 
 void TerminalView::ShowFailure(FlashFailure, const std::string& message) {
   progress_.EndLine();
-  PrintError(message);
+  // The failure is the stop's own doing; the command says what it left.
+  if (FlashInterruption::StopSignal() == 0) PrintError(message);
   session_.HandleNotifications();
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/failure.h"
 #include "cli/program_name.h"
+#include "cli/stoppable_bus.h"
 #include "cli/virtual_cameras.h"
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
@@ -50,11 +51,13 @@ void UsbSession::Open(const UsbOptions& options) {
   }
   if (!traceSinks_.empty()) kit::SetTraceSink(&traceSinks_);
 
+  std::unique_ptr<kit::Bus> bus;
   if (options.simulated) {
-    bus_ = MakeVirtualCameraBus(*options.simulated);
+    bus = MakeVirtualCameraBus(*options.simulated);
   } else {
-    bus_ = std::make_unique<kit::LibusbBus>(CameraDeviceIds());
+    bus = std::make_unique<kit::LibusbBus>(CameraDeviceIds());
   }
+  bus_ = std::make_unique<StoppableBus>(std::move(bus));
   kit::UseBus(bus_.get());
 
   window_.emplace(queue_);

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace corvane::cli::test {
 namespace {
@@ -71,6 +73,13 @@ RunningCli::RunningCli(const std::string& program, const std::vector<std::string
   int out[2], err[2], in[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
   if (surroundings.stdinText && ::pipe2(in, O_CLOEXEC) != 0) return;
+  if (surroundings.fullStdoutPipe) {
+    const int size = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+    if (size > 0) {
+      const std::string filler(static_cast<std::size_t>(size), '.');
+      if (::write(out[1], filler.data(), filler.size()) != size) return;
+    }
+  }
   child_ = ::fork();
   if (child_ == 0) {
     ::dup2(out[1], STDOUT_FILENO);
@@ -116,15 +125,29 @@ bool RunningCli::ReadSome(int timeoutMs) {
   return true;
 }
 
-bool RunningCli::WaitForOutput(const std::string& text) {
+bool RunningCli::WaitFor(const std::string& stream, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-  while (run_.out.find(text) == std::string::npos) {
+  while (stream.find(text) == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
-    if (out_ < 0 && run_.out.find(text) == std::string::npos) return false;
+    if (out_ < 0 && err_ < 0 && stream.find(text) == std::string::npos) return false;
   }
   return true;
+}
+
+bool RunningCli::WaitForHandler(int signal) const {
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  const std::string path = "/proc/" + std::to_string(child_) + "/status";
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status(path);
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigCgt:", 0) != 0) continue;
+      if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 void RunningCli::Signal(int signal) const {

@@ -23,6 +23,7 @@ struct Surroundings {
   bool closedStdout = false;              // stdout closed before the program starts
   std::optional<std::string> stdinText;   // fed through a pipe; otherwise stdin is /dev/null
   std::optional<long> fileSizeLimit;      // RLIMIT_FSIZE in bytes
+  bool fullStdoutPipe = false;            // the first write to stdout blocks until the test reads
   std::vector<std::pair<std::string, std::string>> environment;  // added variables
 };
 
@@ -38,15 +39,24 @@ class RunningCli {
   RunningCli& operator=(const RunningCli&) = delete;
 
   pid_t pid() const { return child_; }
+  // stdout so far, and whether it is still open.
+  const std::string& Stdout() const { return run_.out; }
+  bool Running() const { return out_ >= 0; }
+  // Takes what the child wrote so far, without waiting.
+  void ReadAvailable() { ReadSome(0); }
   // Reads until stdout holds `text`; false when the child ended first (or
   // after a minute, so that a hang fails the test).
-  bool WaitForOutput(const std::string& text);
+  bool WaitForOutput(const std::string& text) { return WaitFor(run_.out, text); }
+  bool WaitForError(const std::string& text) { return WaitFor(run_.err, text); }
+  // Waits until the child catches `signal` (has installed its handler).
+  bool WaitForHandler(int signal) const;
   void Signal(int signal) const;
   // Reads to the end and reaps the child.
   CliRun Finish();
 
  private:
   bool ReadSome(int timeoutMs);
+  bool WaitFor(const std::string& stream, const std::string& text);
 
   pid_t child_ = -1;
   int out_ = -1;

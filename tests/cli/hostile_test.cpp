@@ -112,6 +112,90 @@ std::vector<std::string> Seal(const std::string& out) {
   return {"seal", "--family", "1", "@raw.bin", out};
 }
 
+Surroundings FullStdoutPipe() {
+  Surroundings surroundings;
+  surroundings.fullStdoutPipe = true;
+  return surroundings;
+}
+
+// Before the download: the child is held at its first line of output.
+std::function<void(RunningCli&, const ScratchDir&)> SignalBeforeDownload(int signal) {
+  return [signal](RunningCli& cli, const ScratchDir&) {
+    ASSERT_TRUE(cli.WaitForHandler(signal));
+    cli.Signal(signal);
+  };
+}
+
+// While the camera programs (for a minute, on the real clock).
+std::function<void(RunningCli&, const ScratchDir&)> SignalWhileProgramming(
+    std::vector<int> signals) {
+  return [signals](RunningCli& cli, const ScratchDir&) {
+    ASSERT_TRUE(cli.WaitForOutput("Please stand by"));
+    for (const int signal : signals) {
+      cli.Signal(signal);
+      if (signal == SIGINT) {
+        ASSERT_TRUE(cli.WaitForError("an update is in progress"));
+      }
+    }
+  };
+}
+
+// Reads the capture named pipe to its end.
+void Drain(int pipe) {
+  ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
+  char buffer[65536];
+  while (::read(pipe, buffer, sizeof buffer) > 0) {
+  }
+  ::close(pipe);
+}
+
+// The download or read-back of a 1 MiB image cannot end while the capture
+// pipe (64 KiB) is not read: the child waits between two transfers.
+std::function<void(RunningCli&, const ScratchDir&)> SignalWhileHeldAt(const std::string& stage,
+                                                                      std::vector<int> signals) {
+  return [stage, signals](RunningCli& cli, const ScratchDir& dir) {
+    const int pipe = ::open(dir.Path("capture").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    if (stage == "Verifying flash data") {
+      char buffer[65536];
+      pollfd poll = {pipe, POLLIN, 0};
+      while (cli.Running() && cli.Stdout().find(stage) == std::string::npos) {
+        if (::poll(&poll, 1, 10) == 1 && ::read(pipe, buffer, sizeof buffer) <= 0) break;
+        cli.ReadAvailable();
+      }
+    }
+    ASSERT_TRUE(cli.WaitForOutput(stage));
+    for (const int signal : signals) {
+      cli.Signal(signal);
+      if (signal == SIGINT) {
+        ASSERT_TRUE(cli.WaitForError("an update is in progress"));
+      }
+    }
+    Drain(pipe);
+  };
+}
+
+std::function<void(const ScratchDir&)> LargeImageAndCapturePipe() {
+  return [](const ScratchDir& dir) {
+    dir.Write("large.bin", SealedImage(2, 1 << 20));
+    MakeFifo(dir, "capture");
+  };
+}
+
+std::vector<std::string> FlashLarge() {
+  return {"--simulate=7:2", "--virtual-time", "--capture", "@capture", "flash", "@large.bin"};
+}
+
+const std::vector<std::string> kFlashForAMinute = {"--simulate=7:2:prog=60000", "flash",
+                                                   "@image.bin"};
+
+auto EndsWithLine(std::string line) {
+  return [line](const ScratchDir&, const CliRun& run) {
+    EXPECT_GE(run.out.size(), line.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), line.size())), line);
+  };
+}
+
 const std::string kNotUtf8 = "im\xff\xfe.bin";
 
 void LinkStaysALinkTo(const ScratchDir& dir, const std::string& to) {
@@ -275,6 +359,86 @@ const Hostile kCases[] = {
        EXPECT_NE(run.out.find("Process completed: Flash update succeeded"), std::string::npos);
        EXPECT_NE(run.err.find("is incomplete: File too large"), std::string::npos) << run.err;
      }},
+    // A flash interrupted: at once before the download, at a step boundary after.
+    {"SIGINT before the download",
+     {},
+     {"--simulate=7:2", "flash", "@image.bin"},
+     FullStdoutPipe(),
+     SignalBeforeDownload(SIGINT),
+     130,
+     0,
+     "interrupted before the download: nothing was written to the camera",
+     EndsWithLine(std::string(4096, '.'))},
+    {"SIGTERM before the download",
+     {},
+     {"--simulate=7:2", "flash", "@image.bin"},
+     FullStdoutPipe(),
+     SignalBeforeDownload(SIGTERM),
+     143,
+     0,
+     "nothing was written",
+     {}},
+    {"one SIGINT while downloading only warns",
+     LargeImageAndCapturePipe(),
+     FlashLarge(),
+     {},
+     SignalWhileHeldAt("Downloading data to device", {SIGINT}),
+     0,
+     0,
+     "an update is in progress",
+     EndsWithLine("Process completed: Flash update succeeded\n")},
+    {"a second SIGINT while downloading stops",
+     LargeImageAndCapturePipe(),
+     FlashLarge(),
+     {},
+     SignalWhileHeldAt("Downloading data to device", {SIGINT, SIGINT}),
+     130,
+     0,
+     nullptr,
+     [](const ScratchDir&, const CliRun& run) {
+       EXPECT_NE(run.err.find("stopped by SIGINT: download incomplete"), std::string::npos)
+           << run.err;
+       EXPECT_EQ(run.out.find("Verif"), std::string::npos) << run.out;
+     }},
+    {"SIGTERM while downloading stops",
+     LargeImageAndCapturePipe(),
+     FlashLarge(),
+     {},
+     SignalWhileHeldAt("Downloading data to device", {SIGTERM}),
+     143,
+     0,
+     "stopped by SIGTERM: download incomplete",
+     {}},
+    {"SIGINT twice while programming stops",
+     {},
+     kFlashForAMinute,
+     {},
+     SignalWhileProgramming({SIGINT, SIGINT}),
+     130,
+     0,
+     nullptr,
+     [](const ScratchDir&, const CliRun& run) {
+       EXPECT_NE(run.err.find("stopped by SIGINT: programming not finished"), std::string::npos)
+           << run.err;
+     }},
+    {"SIGTERM while programming stops",
+     {},
+     kFlashForAMinute,
+     {},
+     SignalWhileProgramming({SIGTERM}),
+     143,
+     0,
+     "stopped by SIGTERM: programming not finished",
+     {}},
+    {"SIGTERM while verifying stops",
+     LargeImageAndCapturePipe(),
+     FlashLarge(),
+     {},
+     SignalWhileHeldAt("Verifying flash data", {SIGTERM}),
+     143,
+     0,
+     "stopped by SIGTERM: not verified",
+     {}},
     {"capture onto a full disk",
      {},
      {"--simulate", "--capture", "/dev/full", "list"},

@@ -43,17 +43,18 @@ std::vector<std::string> ScratchDir::Names() const {
   return names;
 }
 
-std::vector<std::uint8_t> UnsealedImage(std::int32_t family) {
+std::vector<std::uint8_t> UnsealedImage(std::int32_t family, std::size_t leadingBytes) {
   std::vector<std::uint8_t> image;
-  for (int i = 0; i < 300; ++i) image.push_back(static_cast<std::uint8_t>(i * 7 + family));
+  for (std::size_t i = 0; i < leadingBytes; ++i)
+    image.push_back(static_cast<std::uint8_t>(i * 7 + family));
   const NoticeMarker* marker = FindNoticeMarker(family);
   for (std::size_t i = 0; i < marker->MatchedLength(); ++i) image.push_back(marker->ByteAt(i));
   for (int i = 0; i < 200; ++i) image.push_back(static_cast<std::uint8_t>(0xA0 ^ i));
   return image;
 }
 
-std::vector<std::uint8_t> SealedImage(std::int32_t family) {
-  std::vector<std::uint8_t> image = UnsealedImage(family);
+std::vector<std::uint8_t> SealedImage(std::int32_t family, std::size_t leadingBytes) {
+  std::vector<std::uint8_t> image = UnsealedImage(family, leadingBytes);
   AppendChecksum(image, family);
   return image;
 }

@@ -28,8 +28,9 @@ class ScratchDir {
 
 // The family's notice marker with its zero, between some payload bytes, and
 // no checksum: what a firmware builder hands to seal.
-std::vector<std::uint8_t> UnsealedImage(std::int32_t family);
+std::vector<std::uint8_t> UnsealedImage(std::int32_t family, std::size_t leadingBytes = 300);
 // The same with the family's checksum: an image the checks accept.
-std::vector<std::uint8_t> SealedImage(std::int32_t family);
+// `leadingBytes` before the marker make a large image.
+std::vector<std::uint8_t> SealedImage(std::int32_t family, std::size_t leadingBytes = 300);
 
 }  // namespace corvane::cli::test

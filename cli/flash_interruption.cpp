@@ -1,0 +1,94 @@
+#include "cli/flash_interruption.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace corvane::cli {
+namespace {
+
+constexpr int kNoStage = -1;
+
+std::atomic<int> currentStage{kNoStage};
+std::atomic<int> interruptCount{0};
+std::atomic<int> stopSignal{0};           // asked for
+std::atomic<int> stoppedStage{kNoStage};  // in effect: the stage of the first refusal
+
+void Say(const char* text) {
+  // Only write(2) here: this runs in a signal handler.
+  const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+  (void)ignored;
+}
+
+extern "C" void OnInterruption(int signal) {
+  if (currentStage.load() < static_cast<int>(FlashStage::Downloading)) {
+    Say("corvane-cli: interrupted before the download: nothing was written to the camera\n");
+    ::_exit(InterruptedExitCode(signal));
+  }
+  if (signal == SIGINT && interruptCount.fetch_add(1) == 0) {
+    Say("corvane-cli: an update is in progress; stopping now leaves the camera with an "
+        "unverified image. Press Ctrl-C again to stop anyway.\n");
+    return;
+  }
+  int none = 0;
+  stopSignal.compare_exchange_strong(none, signal);
+}
+
+void Install(int signal, struct sigaction* previous) {
+  struct sigaction action = {};
+  action.sa_handler = OnInterruption;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  ::sigaction(signal, &action, previous);
+}
+
+}  // namespace
+
+FlashInterruption::FlashInterruption() {
+  currentStage = kNoStage;
+  interruptCount = 0;
+  stopSignal = 0;
+  stoppedStage = kNoStage;
+  Install(SIGINT, &previousInt_);
+  Install(SIGTERM, &previousTerm_);
+}
+
+FlashInterruption::~FlashInterruption() {
+  ::sigaction(SIGINT, &previousInt_, nullptr);
+  ::sigaction(SIGTERM, &previousTerm_, nullptr);
+}
+
+void FlashInterruption::Entered(FlashStage stage) {
+  currentStage = static_cast<int>(stage);
+}
+
+bool FlashInterruption::RefuseTransfer() {
+  if (stopSignal.load() == 0) return false;
+  int none = kNoStage;
+  stoppedStage.compare_exchange_strong(none, currentStage.load());
+  return true;
+}
+
+int FlashInterruption::StopSignal() {
+  return stoppedStage.load() == kNoStage ? 0 : stopSignal.load();
+}
+
+std::string FlashInterruption::StateLeft() {
+  switch (static_cast<FlashStage>(stoppedStage.load())) {
+    case FlashStage::Downloading:
+      return "download incomplete";
+    case FlashStage::Programming:
+      return "programming not finished";
+    default:
+      return "not verified";
+  }
+}
+
+int InterruptedExitCode(int signal) {
+  return 128 + signal;
+}
+
+}  // namespace corvane::cli

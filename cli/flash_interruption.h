@@ -1,0 +1,47 @@
+#pragma once
+// What SIGINT and SIGTERM do while corvane-cli flashes a camera.
+//
+// Before the download starts nothing has reached the camera, so either
+// signal ends the program at once (exit 130 or 143) with a line saying so.
+// Once it started, stopping leaves an unverified image: the first SIGINT only
+// says so and the run goes on; a second SIGINT, or a SIGTERM, asks the run to
+// stop. The stop takes effect at the next transfer (a framing step boundary):
+// from then on the bus refuses every transfer, so the run fails through its
+// ordinary path, which releases the camera; no kit call is cut short.
+#include <csignal>
+#include <string>
+
+#include "flash/flash_stage.h"
+
+namespace corvane::cli {
+
+class FlashInterruption {
+ public:
+  // Installs the handlers; only one may exist at a time.
+  FlashInterruption();
+  ~FlashInterruption();  // restores the handlers that were there before
+  FlashInterruption(const FlashInterruption&) = delete;
+  FlashInterruption& operator=(const FlashInterruption&) = delete;
+
+  // The run reached `stage`; from Downloading on, signals no longer end the
+  // program at once.
+  static void Entered(FlashStage stage);
+  // Called by the bus before each transfer: true when it must be refused.
+  // The first refusal notes the stage the run was in.
+  static bool RefuseTransfer();
+
+  // The signal that stopped the run (SIGINT or SIGTERM); 0 when the run was
+  // not stopped, also when a stop was asked for after its last transfer.
+  static int StopSignal();
+  // What the stop left the camera with, e.g. "download incomplete".
+  static std::string StateLeft();
+
+ private:
+  struct sigaction previousInt_;
+  struct sigaction previousTerm_;
+};
+
+// The exit code of a run ended by `signal`: 128 + its number.
+int InterruptedExitCode(int signal);
+
+}  // namespace corvane::cli

@@ -1,0 +1,25 @@
+#include "cli/stoppable_bus.h"
+
+#include "cli/flash_interruption.h"
+
+namespace corvane::cli {
+
+DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
+                         std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
+  if (FlashInterruption::RefuseTransfer()) {
+    *moved = 0;
+    return KIT_FAILURE;
+  }
+  return inner_->Bulk(device, endpoint, data, size, moved, timeoutMs);
+}
+
+DWORD StoppableBus::Control(kit::BusDeviceId device, const kit::SetupPacket& setup,
+                            std::uint8_t* data, std::uint32_t* moved, std::uint32_t timeoutMs) {
+  if (FlashInterruption::RefuseTransfer()) {
+    *moved = 0;
+    return KIT_FAILURE;
+  }
+  return inner_->Control(device, setup, data, moved, timeoutMs);
+}
+
+}  // namespace corvane::cli
