@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "wire/transfer_header.h"
+
 namespace corvane::gadget {
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 8;
-
-std::int32_t ReadInt32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
-}
+constexpr std::uint32_t kHeaderSize = wire::TransferHeader::kSize;
 
 }  // namespace
 
@@ -33,14 +30,14 @@ void LinkMirror::Moved(const std::uint8_t* data, std::uint32_t size) {
   }
   switch (phase_) {
     case Phase::Header: {
-      const std::int64_t length = ReadInt32(data);
+      const std::int64_t length = wire::DecodeTransferHeader({data, size})->length;
       hostReads_ = length > 0;
       remaining_ = static_cast<std::uint32_t>(hostReads_ ? length : -length);
       phase_ = Phase::Answer;
       return;
     }
     case Phase::Answer: {
-      const std::int32_t step = ReadInt32(data);
+      const std::int32_t step = wire::DecodeStepSizeAnswer({data, size})->stepSize;
       step_ = step > 0 ? static_cast<std::uint32_t>(step) : 0;
       phase_ = step_ > 0 && remaining_ > 0 ? Phase::Data : Phase::Header;
       return;
