@@ -1,6 +1,7 @@
 #include "link/driver_connection.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 #include "link/device_table.h"
@@ -14,7 +15,7 @@ std::atomic<notify::WindowHandle> notifyWindow{0};
 
 namespace {
 
-WDU_MATCH_TABLE matchTable[2];
+WDU_MATCH_TABLE matchTable[std::size(wire::kCameraProductIds)];
 WDU_EVENT_TABLE eventTable;
 
 // A connection still open when the process ends is closed before the device
@@ -37,7 +38,8 @@ void Post(std::uint32_t message, std::uint32_t deviceNumber) {
 }  // namespace
 
 kit::DeviceIds CameraDeviceIds() {
-  return kit::DeviceIds{wire::kCameraVendorId, {wire::kCameraProductId1, wire::kCameraProductId2}};
+  return kit::DeviceIds{wire::kCameraVendorId,
+                        {std::begin(wire::kCameraProductIds), std::end(wire::kCameraProductIds)}};
 }
 
 HRESULT OpenDriverConnection(notify::WindowHandle window) {
@@ -47,12 +49,11 @@ HRESULT OpenDriverConnection(notify::WindowHandle window) {
     deviceTable.Empty();
   }
 
-  matchTable[0] = WDU_MATCH_TABLE{};
-  matchTable[1] = WDU_MATCH_TABLE{};
-  matchTable[0].wVendorId = wire::kCameraVendorId;
-  matchTable[0].wProductId = wire::kCameraProductId1;
-  matchTable[1].wVendorId = wire::kCameraVendorId;
-  matchTable[1].wProductId = wire::kCameraProductId2;
+  for (std::size_t i = 0; i < std::size(matchTable); ++i) {
+    matchTable[i] = WDU_MATCH_TABLE{};
+    matchTable[i].wVendorId = wire::kCameraVendorId;
+    matchTable[i].wProductId = wire::kCameraProductIds[i];
+  }
   eventTable = WDU_EVENT_TABLE{OnDeviceAttach, OnDeviceDetach, nullptr, nullptr};
 
   MutexHold hold(driverLock);
@@ -60,7 +61,8 @@ HRESULT OpenDriverConnection(notify::WindowHandle window) {
   // The window is recorded before the kit starts: cameras already attached
   // are reported at once, and must reach the device list too.
   notifyWindow = window;
-  const DWORD status = WDU_Init(&driverHandle, matchTable, 2, &eventTable, WD_ACKNOWLEDGE);
+  const DWORD status =
+      WDU_Init(&driverHandle, matchTable, std::size(matchTable), &eventTable, WD_ACKNOWLEDGE);
   if (status != KIT_SUCCESS) {
     driverHandle = nullptr;
     notifyWindow = 0;

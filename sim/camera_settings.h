@@ -23,7 +23,7 @@ struct CameraSettings {
   std::uint32_t flashCapacity = 64u << 20;
   // Clock time from an accepted image to 100 per cent.
   std::uint32_t programmingMs = 3000;
-  std::uint16_t productId = wire::kCameraProductId1;
+  std::uint16_t productId = wire::kCameraProductIds[0];
 };
 
 // A camera of the family with the given deviceNumber, default otherwise.

@@ -8,8 +8,7 @@
 namespace corvane::wire {
 
 inline constexpr std::uint16_t kCameraVendorId = 0x1209;
-inline constexpr std::uint16_t kCameraProductId1 = 0x0001;
-inline constexpr std::uint16_t kCameraProductId2 = 0x0002;
+inline constexpr std::uint16_t kCameraProductIds[] = {0x0001, 0x0002};
 // The camera interface; the others are reported too and declined.
 inline constexpr std::uint8_t kCameraInterfaceNumber = 3;
 

@@ -144,9 +144,9 @@ TEST(CameraWireFormat, SpecimenPacketIsUnderstood) {
 }
 
 TEST(CameraDescriptors, OfferInterfaceThreeWithABulkPair) {
-  const kit::DeviceInfo info = CameraDescriptors(wire::kCameraProductId2);
+  const kit::DeviceInfo info = CameraDescriptors(wire::kCameraProductIds[1]);
   EXPECT_EQ(info.device.idVendor, wire::kCameraVendorId);
-  EXPECT_EQ(info.device.idProduct, wire::kCameraProductId2);
+  EXPECT_EQ(info.device.idProduct, wire::kCameraProductIds[1]);
   ASSERT_EQ(info.interfaces.size(), 4u);
   EXPECT_EQ(info.configuration.bNumInterfaces, 4);
   const kit::InterfaceInfo& link = info.interfaces[3];

@@ -28,8 +28,8 @@ TEST(UdevRuleTest, GrantsTheLoggedInUserEveryCameraProduct) {
     }
   }
   EXPECT_THAT(granted, ::testing::ElementsAre(
-                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductId1),
-                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductId2)));
+                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductIds[0]),
+                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductIds[1])));
 }
 
 }  // namespace
