@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"
 #include "wire/command_packet.h"
+#include "wire/usb_ids.h"
 
 namespace corvane {
 namespace {
@@ -43,7 +44,7 @@ class FramingTest : public ::testing::Test {
     device_ = bus_.Plug(camera_);
     kit::UseBus(&bus_);
     takenInterface = nullptr;
-    const WDU_MATCH_TABLE match{0x1209, 0, 0, 0, 0, 0, 0};
+    const WDU_MATCH_TABLE match{wire::kCameraVendorId, 0, 0, 0, 0, 0, 0};
     const WDU_EVENT_TABLE events{TakeCameraInterface, IgnoreRemoval, nullptr, nullptr};
     ASSERT_EQ(WDU_Init(&driver_, &match, 1, &events, WD_ACKNOWLEDGE), KIT_SUCCESS);
     ASSERT_TRUE(kit::WaitForAttachedReports(driver_, 5000));

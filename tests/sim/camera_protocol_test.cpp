@@ -144,9 +144,9 @@ TEST(CameraWireFormat, SpecimenPacketIsUnderstood) {
 }
 
 TEST(CameraDescriptors, OfferInterfaceThreeWithABulkPair) {
-  const kit::DeviceInfo info = CameraDescriptors(wire::kCameraProductIds[1]);
+  const kit::DeviceInfo info = CameraDescriptors(wire::kCameraProductIds.back());
   EXPECT_EQ(info.device.idVendor, wire::kCameraVendorId);
-  EXPECT_EQ(info.device.idProduct, wire::kCameraProductIds[1]);
+  EXPECT_EQ(info.device.idProduct, wire::kCameraProductIds.back());
   ASSERT_EQ(info.interfaces.size(), 4u);
   EXPECT_EQ(info.configuration.bNumInterfaces, 4);
   const kit::InterfaceInfo& link = info.interfaces[3];

@@ -38,7 +38,7 @@ class LibusbBusAccessTest : public LibusbBusTest {
  protected:
   void SetUp() override {
     LibusbBusTest::SetUp();
-    device_ = testbed_.Plug(std::make_shared<LoopbackPeer>(0x0002));
+    device_ = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductIds.back()));
     ASSERT_EQ(chmod(testbed_.NodeFile(device_).c_str(), 0), 0);
   }
 
@@ -59,8 +59,8 @@ TEST_F(LibusbBusAccessTest, RecordsACameraItMayNotOpenAfterRetrying) {
   ASSERT_EQ(events_.Events().size(), 1u);  // only the end of the enumeration
   const std::vector<kit::AccessProblem> problems = bus_.AccessProblems();
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].vendorId, 0x1209);
-  EXPECT_EQ(problems[0].productId, 0x0002);
+  EXPECT_EQ(problems[0].vendorId, wire::kCameraVendorId);
+  EXPECT_EQ(problems[0].productId, wire::kCameraProductIds.back());
   EXPECT_EQ(problems[0].location, "bus 1 device " + std::to_string(device_));
   EXPECT_EQ(problems[0].status, KIT_NO_PERMISSION);
   EXPECT_GE(clock.NowMs(), kit::LibusbBus::kAccessRetryMs);

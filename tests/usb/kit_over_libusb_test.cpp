@@ -36,8 +36,8 @@ class KitOverLibusbTest : public ::testing::Test {
 
   void Open() {
     const WDU_MATCH_TABLE matches[2] = {
-        {wire::kCameraVendorId, wire::kCameraProductIds[0], 0, 0, 0, 0, 0},
-        {wire::kCameraVendorId, wire::kCameraProductIds[1], 0, 0, 0, 0, 0}};
+        {wire::kCameraVendorId, wire::kCameraProductIds.front(), 0, 0, 0, 0, 0},
+        {wire::kCameraVendorId, wire::kCameraProductIds.back(), 0, 0, 0, 0, 0}};
     const WDU_EVENT_TABLE table = callbacks_.Table();
     ASSERT_EQ(WDU_Init(&driver_, matches, 2, &table, WD_ACKNOWLEDGE), KIT_SUCCESS);
     ASSERT_TRUE(kit::WaitForAttachedReports(driver_, 10000));
@@ -54,16 +54,17 @@ class KitOverLibusbTest : public ::testing::Test {
 };
 
 TEST_F(KitOverLibusbTest, ReportsCamerasFromBeforeAndAfterInitAndTakesOnlyInterface3) {
-  const auto before = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductIds[0]));
+  const auto before =
+      testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductIds.front()));
   Open();
   ASSERT_EQ(callbacks_.Reports().size(), 4u);  // one report per interface
-  const auto after = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductIds[1]));
+  const auto after = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductIds.back()));
   ASSERT_TRUE(callbacks_.WaitFor(8));
 
   const std::vector<KitReport> taken = callbacks_.Taken();
   ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[0].productId, wire::kCameraProductIds[0]);
-  EXPECT_EQ(taken[1].productId, wire::kCameraProductIds[1]);
+  EXPECT_EQ(taken[0].productId, wire::kCameraProductIds.front());
+  EXPECT_EQ(taken[1].productId, wire::kCameraProductIds.back());
   for (const KitReport& report : taken) EXPECT_EQ(report.exchange, KIT_SUCCESS);
   for (const auto device : {before, after}) {
     EXPECT_TRUE(testbed_.Device(device).IsClaimed(3));

@@ -21,10 +21,13 @@ using ::testing::Le;
 constexpr std::uint32_t kTimeoutMs = 5000;
 
 TEST_F(LibusbBusTest, ReportsTheCamerasPresentAtStartThenCompletesEnumeration) {
-  testbed_.Plug(std::make_shared<LoopbackPeer>(0x0001));
-  testbed_.Plug(std::make_shared<LoopbackPeer>(0x0003));          // same vendor, other product
-  testbed_.Plug(std::make_shared<LoopbackPeer>(0x0001, 0x1234));  // other vendor
-  testbed_.Plug(std::make_shared<LoopbackPeer>(0x0002));
+  const std::uint16_t first = wire::kCameraProductIds.front();
+  const std::uint16_t last = wire::kCameraProductIds.back();
+  const auto otherProduct = static_cast<std::uint16_t>(last + 1);  // same vendor
+  testbed_.Plug(std::make_shared<LoopbackPeer>(first));
+  testbed_.Plug(std::make_shared<LoopbackPeer>(otherProduct));
+  testbed_.Plug(std::make_shared<LoopbackPeer>(first, 0x1234));  // other vendor
+  testbed_.Plug(std::make_shared<LoopbackPeer>(last));
 
   Start();
   const std::vector<BusEventLog::Event> events = events_.Events();
@@ -35,7 +38,7 @@ TEST_F(LibusbBusTest, ReportsTheCamerasPresentAtStartThenCompletesEnumeration) {
     ASSERT_EQ(events[i].kind, Kind::Arrived);
     products.push_back(events[i].info.device.idProduct);
   }
-  EXPECT_THAT(products, ::testing::UnorderedElementsAre(0x0001, 0x0002));
+  EXPECT_THAT(products, ::testing::UnorderedElementsAre(first, last));
   EXPECT_NE(events[0].device, events[1].device);
 }
 

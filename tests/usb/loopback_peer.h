@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/simulated/device_peer.h"
+#include "wire/usb_ids.h"
 
 namespace corvane::usbtest {
 
@@ -23,7 +24,8 @@ class LoopbackPeer : public kit::DevicePeer {
   static constexpr std::uint8_t kReadPattern = 1;
   static constexpr std::uint8_t kStore = 2;
 
-  explicit LoopbackPeer(std::uint16_t productId = 0x0001, std::uint16_t vendorId = 0x1209);
+  explicit LoopbackPeer(std::uint16_t productId = wire::kCameraProductIds.front(),
+                        std::uint16_t vendorId = wire::kCameraVendorId);
 
   // Interface 3 gets a second alternate setting (bulk 0x02 / 0x82) and that
   // one is active.

@@ -1,5 +1,7 @@
 // The udev rule shipped for normal users names exactly the cameras the bus
-// reports, so that a camera it finds is one the user may open.
+// looks for, so that a camera it finds is one the user may open. The build
+// generates both the rule and the identifiers header from the same cache
+// variables; this checks that the two agree.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -27,9 +29,11 @@ TEST(UdevRuleTest, GrantsTheLoggedInUserEveryCameraProduct) {
       EXPECT_TRUE(line.empty() || line[0] == '#') << "not understood: " << line;
     }
   }
-  EXPECT_THAT(granted, ::testing::ElementsAre(
-                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductIds[0]),
-                           std::make_pair(wire::kCameraVendorId, wire::kCameraProductIds[1])));
+  std::set<std::pair<unsigned long, unsigned long>> cameras;
+  for (const std::uint16_t product : wire::kCameraProductIds) {
+    cameras.emplace(wire::kCameraVendorId, product);
+  }
+  EXPECT_EQ(granted, cameras);
 }
 
 }  // namespace
