@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <exception>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "cli/commands.h"
 #include "cli/failure.h"
@@ -39,7 +41,8 @@ constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAM
 comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
 with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
 cap=BYTES (flash capacity, K or M suffix; default 64M),
-flip=OFFSET (a flash byte that reads back inverted), refuse (the download is refused),
+flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
+FILE's bytes before any download), refuse (the download is refused),
 leave=info|download|status|readback (unplugged when that command arrives).
 Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
 
@@ -62,6 +65,7 @@ struct Options {
   std::string file;
   std::int32_t family = -1;
   std::string out;
+  std::uint32_t length = 0;
 };
 
 UsbOptions MakeUsbOptions(const Options& options) {
@@ -101,7 +105,33 @@ struct Subcommands {
   CLI::App* check;
   CLI::App* flash;
   CLI::App* seal;
+  CLI::App* verify;
+  CLI::App* read;
 };
+
+CLI::Option* AddDeviceOption(CLI::App& command, Options& options) {
+  return command
+      .add_option("--device", options.device,
+                  "The camera's deviceNumber, as list shows it; needed when several are attached")
+      ->type_name("N");
+}
+
+std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options& options) {
+  CLI::App* verify = app.add_subcommand(
+      "verify", "Compare a camera's flash with an image, as flash does last; writes nothing");
+  AddDeviceOption(*verify, options);
+  verify->add_option("FILE", options.file, "The image file")->required();
+
+  CLI::App* read = app.add_subcommand("read", "Copy the start of a camera's flash into a file");
+  read->add_option("--length", options.length, "How many bytes of the flash to read")
+      ->required()
+      ->type_name("BYTES")
+      ->check(CLI::Range(std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
+  AddDeviceOption(*read, options);
+  read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
+      ->required();
+  return {verify, read};
+}
 
 Subcommands AddSubcommands(CLI::App& app, Options& options) {
   CLI::App* list = app.add_subcommand("list", "List the cameras attached now");
@@ -114,10 +144,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
 
   CLI::App* flash =
       app.add_subcommand("flash", "Write an image into a camera's flash and verify it");
-  flash
-      ->add_option("--device", options.device,
-                   "The camera's deviceNumber, as list shows it; needed when several are attached")
-      ->type_name("N");
+  AddDeviceOption(*flash, options);
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -128,7 +155,8 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
       ->required();
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
-  return Subcommands{list, check, flash, seal};
+  auto [verify, read] = AddCameraReadSubcommands(app, options);
+  return Subcommands{list, check, flash, seal, verify, read};
 }
 
 constexpr const char* kDescription =
@@ -161,10 +189,14 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   options.simulate = app.count("--simulate") > 0;
   if (EmptySimulateValue(argc, argv)) options.simulateText.clear();
   if (app.get_subcommands().empty()) {
-    PrintError("a subcommand is needed: list, check, flash or seal (see --help)");
+    PrintError("a subcommand is needed: list, check, flash, verify, read or seal (see --help)");
     return kExitUsage;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> DeviceOption(const CLI::App& command, const Options& options) {
+  return command.count("--device") ? std::optional(options.device) : std::nullopt;
 }
 
 // Runs the parsed subcommand; throws Failure.
@@ -172,15 +204,25 @@ int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
   if (*run.seal) return RunSeal(options.family, options.file, options.out);
-  if (*run.flash && SameFile(options.capture, options.file)) {
+  if ((*run.flash || *run.verify) && SameFile(options.capture, options.file)) {
     throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
+  }
+  if (*run.read && SameFile(options.capture, options.out)) {
+    throw Failure(kExitUsage, "--capture and OUT are the same file " + options.out);
   }
   std::optional<FlashInterruption> interruption;
   if (*run.flash) interruption.emplace();
   UsbSession session(usb);
   if (*run.list) return session.FinishCapture(RunList(session, options.json));
-  const auto device = run.flash->count("--device") ? std::optional(options.device) : std::nullopt;
-  return session.FinishCapture(RunFlash(session, device, options.file));
+  if (*run.verify) {
+    return session.FinishCapture(
+        RunVerify(session, DeviceOption(*run.verify, options), options.file));
+  }
+  if (*run.read) {
+    return session.FinishCapture(
+        RunRead(session, DeviceOption(*run.read, options), options.length, options.out));
+  }
+  return session.FinishCapture(RunFlash(session, DeviceOption(*run.flash, options), options.file));
 }
 
 int ParseAndRun(int argc, char** argv) {

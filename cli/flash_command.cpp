@@ -5,6 +5,7 @@
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
+#include "cli/difference_text.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
 #include "cli/program_name.h"
@@ -12,19 +13,6 @@
 #include "flash/flash_update.h"
 
 namespace corvane::cli {
-namespace {
-
-// Tells a flash fault (a byte or two off) from a wrong file (off from the start).
-std::string DifferenceText(const FlashDifference& difference) {
-  char text[128];
-  std::snprintf(text, sizeof text,
-                "first difference at offset %u (0x%x): expected 0x%02x, found 0x%02x",
-                static_cast<unsigned>(difference.offset), static_cast<unsigned>(difference.offset),
-                difference.expected, difference.found);
-  return text;
-}
-
-}  // namespace
 
 int RunFlash(UsbSession& session, const std::optional<std::string>& device,
              const std::string& path) {

@@ -8,6 +8,7 @@
 //   cap=BYTES   the camera's flash capacity (a K or M suffix multiplies by 1024)
 //   flip=OFFSET a defective flash cell: the byte there reads back inverted
 //   refuse      the camera refuses the download
+//   holds=FILE  the flash holds FILE's bytes from its start before any download
 //   leave=WHAT  the camera is unplugged when the command WHAT arrives: info,
 //               download, status (the first programming poll) or readback
 // e.g. "7:2,9:0:step=64:prog=3000". "default" gives one camera of each
@@ -29,6 +30,7 @@ struct SimulatedCameraSetup {
   std::optional<std::uint16_t> linkTag;
   std::optional<std::uint32_t> flashCapacity;
   std::optional<std::uint32_t> defectiveByte;
+  std::optional<std::string> flashContentPath;
   bool refuseDownload = false;
   LeaveAt leaveAt = LeaveAt::Never;
 };

@@ -1,5 +1,6 @@
 #include "cli/virtual_cameras.h"
 
+#include "cli/image_file.h"
 #include "kit/simulated/simulated_bus.h"
 #include "sim/camera_commands.h"
 #include "sim/virtual_camera.h"
@@ -14,6 +15,7 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
   if (setup.flashCapacity) settings.flashCapacity = *setup.flashCapacity;
   auto camera = std::make_shared<sim::VirtualCamera>(settings);
 
+  if (setup.flashContentPath) camera->PreloadFlash(LoadImageFile(*setup.flashContentPath));
   if (setup.defectiveByte) camera->SetDefectiveFlashByte(*setup.defectiveByte);
   if (setup.refuseDownload) camera->SetBeginDownloadReply(sim::kDownloadTooLarge);
   switch (setup.leaveAt) {

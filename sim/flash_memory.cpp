@@ -18,6 +18,11 @@ void FlashMemory::StartProgramming(std::vector<std::uint8_t> image, std::uint64_
   startMs_ = nowMs;
 }
 
+void FlashMemory::Preload(std::vector<std::uint8_t> content) {
+  if (content.size() > capacity_) content.resize(capacity_);
+  settled_ = std::move(content);
+}
+
 std::uint64_t FlashMemory::Elapsed(std::uint64_t nowMs) const {
   // A clock swapped for another may stand before the start.
   return nowMs > *startMs_ ? nowMs - *startMs_ : 0;

@@ -22,6 +22,9 @@ class FlashMemory {
 
   std::uint32_t capacity() const { return capacity_; }
   void StartProgramming(std::vector<std::uint8_t> image, std::uint64_t nowMs);
+  // Content the flash holds before any image, as if programmed long ago
+  // (beyond the capacity it is cut off).
+  void Preload(std::vector<std::uint8_t> content);
   ProgramStatus Status(std::uint64_t nowMs) const;
   // The first `length` bytes (at most the capacity); 0xFF where erased.
   std::vector<std::uint8_t> Read(std::uint32_t length, std::uint64_t nowMs) const;

@@ -171,6 +171,11 @@ void VirtualCamera::SetDefectiveFlashByte(std::uint32_t offset) {
   flash_.SetDefectiveByte(offset);
 }
 
+void VirtualCamera::PreloadFlash(std::vector<std::uint8_t> content) {
+  std::lock_guard lock(mutex_);
+  flash_.Preload(std::move(content));
+}
+
 void VirtualCamera::UnplugAtCommand(std::uint16_t code, int skip) {
   std::lock_guard lock(mutex_);
   commands_.UnplugAtCommand(code, skip);

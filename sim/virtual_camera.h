@@ -56,6 +56,8 @@ class VirtualCamera : public kit::DevicePeer {
   void StopProgrammingAt(std::optional<std::uint8_t> percent);
   // A flash cell that stores whatever is programmed into it inverted.
   void SetDefectiveFlashByte(std::uint32_t offset);
+  // The flash holds `content` from its start before any download.
+  void PreloadFlash(std::vector<std::uint8_t> content);
   // The camera pulls itself out when command `code` arrives for the
   // (skip + 1)-th time from now, before acting on it.
   void UnplugAtCommand(std::uint16_t code, int skip = 0);

@@ -25,7 +25,7 @@ _corvane_cli_command() {
   local word
   for word in "${words[@]:1:cword-1}"; do
     case "$word" in
-      list | check | flash | seal) printf '%s\n' "$word" && return ;;
+      list | check | flash | verify | read | seal) printf '%s\n' "$word" && return ;;
     esac
   done
 }
@@ -40,6 +40,7 @@ _corvane_cli() {
       mapfile -t COMPREPLY < <(compgen -W "$(_corvane_cli_device_numbers)" -- "$cur")
       return
       ;;
+    --length) return ;;
     --family)
       mapfile -t COMPREPLY < <(compgen -W "0 1 2" -- "$cur")
       return
@@ -56,6 +57,8 @@ _corvane_cli() {
     list) options="--json --help -h" ;;
     check) options="--json --help -h" ;;
     flash) options="--device --help -h" ;;
+    verify) options="--device --help -h" ;;
+    read) options="--length --device --help -h" ;;
     seal) options="--family --help -h" ;;
     *) options="--simulate --simulate= --virtual-time --trace --capture --help -h --version" ;;
   esac
@@ -63,7 +66,7 @@ _corvane_cli() {
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
   elif [ -z "$command" ]; then
-    mapfile -t COMPREPLY < <(compgen -W "list check flash seal" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "list check flash verify read seal" -- "$cur")
   elif [ "$command" != list ]; then
     _filedir
   fi

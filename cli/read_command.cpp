@@ -1,0 +1,54 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/camera_choice.h"
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/output_target.h"
+#include "cli/replace_file.h"
+#include "flash/device_number_text.h"
+#include "link/commands.h"
+
+namespace corvane::cli {
+namespace {
+
+std::string CameraText(std::uint32_t camera) {
+  return "camera " + DeviceNumberText(camera);
+}
+
+// The whole read-back in one block: the camera sends it in one exchange.
+std::vector<std::uint8_t> ReadFlash(UsbSession& session, std::uint32_t camera,
+                                    std::uint32_t length) {
+  std::vector<std::uint8_t> bytes(length, 0);
+  std::printf("Reading %u bytes of flash from %s\n", static_cast<unsigned>(length),
+              CameraText(camera).c_str());
+  std::fflush(stdout);
+  const HRESULT result = ReadBackFlash(camera, bytes.data(), length);
+  session.HandleNotifications();
+  if (Succeeded(result)) return bytes;
+  const auto& attached = session.Cameras();
+  if (std::find(attached.begin(), attached.end(), camera) == attached.end()) {
+    throw Failure(kExitProtocol,
+                  CameraText(camera) + " left while its flash was read; nothing was written");
+  }
+  throw Failure(kExitProtocol, CameraText(camera) + " did not send " + std::to_string(length) +
+                                   " bytes of its flash (is it that large?); nothing was written");
+}
+
+}  // namespace
+
+int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
+            const std::string& out) {
+  session.HandleNotifications();
+  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+  // Refused before the camera is read, not after.
+  OutputTarget(out);
+
+  const std::vector<std::uint8_t> bytes = ReadFlash(session, camera, length);
+  ReplaceFile(out, bytes);
+  std::printf("%s: %u bytes of flash written to %s\n", CameraText(camera).c_str(),
+              static_cast<unsigned>(length), out.c_str());
+  return kExitOk;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,25 @@
+#include <unistd.h>
+
+#include "cli/camera_choice.h"
+#include "cli/commands.h"
+#include "cli/difference_text.h"
+#include "cli/flash_exit_code.h"
+#include "cli/program_name.h"
+#include "cli/terminal_view.h"
+#include "flash/verify_camera.h"
+
+namespace corvane::cli {
+
+int RunVerify(UsbSession& session, const std::optional<std::string>& device,
+              const std::string& path) {
+  session.HandleNotifications();
+  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+
+  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
+  TerminalView view(session, FlashRequest{path, camera}, progress);
+  const FlashOutcome outcome = RunVerifyCamera(view);
+  if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
+  return FlashExitCode(outcome.failure);
+}
+
+}  // namespace corvane::cli
