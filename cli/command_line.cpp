@@ -228,6 +228,9 @@ int Dispatch(const Subcommands& run, const Options& options) {
 int ParseAndRun(int argc, char** argv) {
   Options options;
   CLI::App app{kDescription, ProgramName()};
+  // The same options everywhere: on Windows "/x" would otherwise be taken as
+  // an option and not as a path.
+  app.allow_windows_style_options(false);
   DescribeProgram(app);
   AddGlobalOptions(app, options);
   const Subcommands subcommands = AddSubcommands(app, options);

@@ -3,11 +3,11 @@
 
 namespace corvane {
 
-HRESULT CheckImageIntegrity(const std::uint8_t* image, std::uint32_t length, std::int32_t family,
-                            std::int32_t* valid) {
+ResultCode CheckImageIntegrity(const std::uint8_t* image, std::uint32_t length, std::int32_t family,
+                               std::int32_t* valid) {
   if (valid != nullptr) *valid = 0;
-  if (image == nullptr || length == 0) return E_FAIL;
-  if (valid == nullptr) return E_INVALIDARG;
+  if (image == nullptr || length == 0) return kFail;
+  if (valid == nullptr) return kInvalidArg;
 
   switch (family) {
     case 0:
@@ -15,16 +15,16 @@ HRESULT CheckImageIntegrity(const std::uint8_t* image, std::uint32_t length, std
       std::uint32_t reg = 0;
       CrcUpdateRaw(&reg, image, length);
       *valid = reg == 0 ? 1 : 0;
-      return S_OK;
+      return kOk;
     }
     case 2: {
       std::uint8_t passed = 0;
-      if (Failed(CrcCheckBuffer(image, length, &passed))) return E_FAIL;
+      if (Failed(CrcCheckBuffer(image, length, &passed))) return kFail;
       *valid = passed;
-      return S_OK;
+      return kOk;
     }
     default:
-      return E_INVALIDARG;
+      return kInvalidArg;
   }
 }
 

@@ -5,13 +5,13 @@
 
 namespace corvane {
 
-HRESULT CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t length) {
-  if (context == nullptr) return E_INVALIDARG;
+ResultCode CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t length) {
+  if (context == nullptr) return kInvalidArg;
   *context = static_cast<CrcContext*>(CountedAlloc(sizeof(CrcContext)));
-  if (*context == nullptr) return E_FAIL;
+  if (*context == nullptr) return kFail;
   (*context)->reg = 0xFFFFFFFFu;
   if (data != nullptr && length != 0) CrcUpdate(*context, data, length);
-  return S_OK;
+  return kOk;
 }
 
 void CrcUpdate(CrcContext* context, const std::uint8_t* data, std::uint32_t length) {
@@ -19,28 +19,28 @@ void CrcUpdate(CrcContext* context, const std::uint8_t* data, std::uint32_t leng
   context->reg = crc::Feed(context->reg, data, length);
 }
 
-HRESULT CrcCheckResidue(CrcContext* context, std::uint8_t* passed) {
-  if (context == nullptr || passed == nullptr) return E_INVALIDARG;
+ResultCode CrcCheckResidue(CrcContext* context, std::uint8_t* passed) {
+  if (context == nullptr || passed == nullptr) return kInvalidArg;
   *passed = context->reg == CRC_RESIDUE ? 1 : 0;
   CountedFree(context);
-  return S_OK;
+  return kOk;
 }
 
-HRESULT CrcFinish(CrcContext* context, std::uint32_t* value) {
-  if (context == nullptr || value == nullptr) return E_INVALIDARG;
+ResultCode CrcFinish(CrcContext* context, std::uint32_t* value) {
+  if (context == nullptr || value == nullptr) return kInvalidArg;
   *value = ~context->reg;
   CountedFree(context);
-  return S_OK;
+  return kOk;
 }
 
-HRESULT CrcCheckBuffer(const std::uint8_t* data, std::uint32_t length, std::uint8_t* passed) {
-  if (data == nullptr || length == 0 || passed == nullptr) return E_FAIL;
+ResultCode CrcCheckBuffer(const std::uint8_t* data, std::uint32_t length, std::uint8_t* passed) {
+  if (data == nullptr || length == 0 || passed == nullptr) return kFail;
   CrcContext* context = nullptr;
-  if (Failed(CrcCreate(&context, data, length))) return E_FAIL;
+  if (Failed(CrcCreate(&context, data, length))) return kFail;
   std::uint8_t verdict = 0;
-  if (Failed(CrcCheckResidue(context, &verdict))) return E_FAIL;
+  if (Failed(CrcCheckResidue(context, &verdict))) return kFail;
   *passed = verdict;
-  return S_OK;
+  return kOk;
 }
 
 void CrcUpdateRaw(std::uint32_t* reg, const std::uint8_t* data, std::uint32_t length) {

@@ -21,17 +21,17 @@ struct CrcContext {
 static_assert(sizeof(CrcContext) == 4);
 
 // Starts a context at 0xFFFFFFFF and feeds it `data` (none is fine). On
-// failure to allocate, *context is null and E_FAIL is returned.
-HRESULT CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t length);
+// failure to allocate, *context is null and kFail is returned.
+ResultCode CrcCreate(CrcContext** context, const std::uint8_t* data, std::uint32_t length);
 // Feeds bytes; missing data or a zero length do nothing.
 void CrcUpdate(CrcContext* context, const std::uint8_t* data, std::uint32_t length);
 // *passed = 1 when the register holds CRC_RESIDUE, else 0; releases the context.
-HRESULT CrcCheckResidue(CrcContext* context, std::uint8_t* passed);
+ResultCode CrcCheckResidue(CrcContext* context, std::uint8_t* passed);
 // *value = the CRC-32 of the bytes fed; releases the context.
-HRESULT CrcFinish(CrcContext* context, std::uint32_t* value);
-// Whether a buffer ends in its own CRC-32. E_FAIL for missing arguments and
+ResultCode CrcFinish(CrcContext* context, std::uint32_t* value);
+// Whether a buffer ends in its own CRC-32. kFail for missing arguments and
 // when no context can be allocated.
-HRESULT CrcCheckBuffer(const std::uint8_t* data, std::uint32_t length, std::uint8_t* passed);
+ResultCode CrcCheckBuffer(const std::uint8_t* data, std::uint32_t length, std::uint8_t* passed);
 // The byte step applied in place, with no allocation and no complement.
 void CrcUpdateRaw(std::uint32_t* reg, const std::uint8_t* data, std::uint32_t length);
 

@@ -78,9 +78,9 @@ Run MatchFrom(const std::uint8_t* image, std::size_t start, std::size_t length) 
 
 }  // namespace
 
-HRESULT IdentifyImage(const std::uint8_t* image, std::uint32_t length, std::int32_t* family) {
-  if (image == nullptr || length == 0) return E_FAIL;
-  if (family == nullptr) return E_INVALIDARG;
+ResultCode IdentifyImage(const std::uint8_t* image, std::uint32_t length, std::int32_t* family) {
+  if (image == nullptr || length == 0) return kFail;
+  if (family == nullptr) return kInvalidArg;
 
   BytePairScan scan(image, length, kFirst, kSecond);
   std::size_t resume = 0;
@@ -97,11 +97,11 @@ HRESULT IdentifyImage(const std::uint8_t* image, std::uint32_t length, std::int3
     const Run run = MatchFrom(image, at, length);
     if (run.found) {
       *family = run.family;
-      return S_OK;
+      return kOk;
     }
     resume = run.next;
   }
-  return E_FAIL;
+  return kFail;
 }
 
 }  // namespace corvane

@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-// S_OK and *family set when a notice marker is found; E_FAIL for a missing or
-// empty image or no marker; E_INVALIDARG when `family` is null.
-HRESULT IdentifyImage(const std::uint8_t* image, std::uint32_t length, std::int32_t* family);
+// kOk and *family set when a notice marker is found; kFail for a missing or
+// empty image or no marker; kInvalidArg when `family` is null.
+ResultCode IdentifyImage(const std::uint8_t* image, std::uint32_t length, std::int32_t* family);
 
 }  // namespace corvane

@@ -7,9 +7,9 @@
 
 namespace corvane {
 
-HRESULT AppendChecksum(std::vector<std::uint8_t>& bytes, std::int32_t family) {
-  if (FindNoticeMarker(family) == nullptr) return E_INVALIDARG;
-  if (bytes.size() > std::numeric_limits<std::uint32_t>::max() - 4) return E_INVALIDARG;
+ResultCode AppendChecksum(std::vector<std::uint8_t>& bytes, std::int32_t family) {
+  if (FindNoticeMarker(family) == nullptr) return kInvalidArg;
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max() - 4) return kInvalidArg;
 
   const auto length = static_cast<std::uint32_t>(bytes.size());
   std::uint32_t checksum = 0;
@@ -23,7 +23,7 @@ HRESULT AppendChecksum(std::vector<std::uint8_t>& bytes, std::int32_t family) {
   for (int shift = 0; shift < 32; shift += 8) {
     bytes.push_back(static_cast<std::uint8_t>(checksum >> shift));
   }
-  return S_OK;
+  return kOk;
 }
 
 std::optional<std::vector<std::uint8_t>> BuildImage(std::int32_t family,

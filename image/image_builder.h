@@ -12,9 +12,9 @@ namespace corvane {
 
 // Appends the 4 checksum bytes of `family`'s rule, least significant byte
 // first: the raw register from 0 for families 0 and 1, the CRC-32 for family 2.
-// E_INVALIDARG, with `bytes` unchanged, for another family or when the result
+// kInvalidArg, with `bytes` unchanged, for another family or when the result
 // would be too long for the checks' 32-bit lengths.
-HRESULT AppendChecksum(std::vector<std::uint8_t>& bytes, std::int32_t family);
+ResultCode AppendChecksum(std::vector<std::uint8_t>& bytes, std::int32_t family);
 
 // The family's notice marker with its terminating zero, then `payload`, then
 // the checksum. Nothing for a family without a marker or a payload too long.

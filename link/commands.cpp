@@ -30,121 +30,122 @@ constexpr std::uint32_t kHeaderSize = wire::CommandPacket::kHeaderSize;
 
 // One attempt; the packet buffer lives only for it. A missing payload leaves
 // its bytes 0.
-HRESULT TryCommand(WDU_DEVICE_HANDLE device, wire::CommandPacket command,
-                   std::uint32_t payloadLength, void* reply, std::uint32_t replySize,
-                   HRESULT result) {
+ResultCode TryCommand(WDU_DEVICE_HANDLE device, wire::CommandPacket command,
+                      std::uint32_t payloadLength, void* reply, std::uint32_t replySize,
+                      ResultCode result) {
   const std::uint32_t packetSize = kHeaderSize + payloadLength;
   auto* packet = static_cast<std::uint8_t*>(heap::Allocate(packetSize));
-  if (packet == nullptr) return E_OUTOFMEMORY;
+  if (packet == nullptr) return kOutOfMemory;
 
   std::memset(packet, 0, packetSize);
   wire::EncodeCommandPacket(command, packet);
 
-  const HRESULT sent = UsbTransfer(device, 0, packet, static_cast<std::int32_t>(packetSize));
+  const ResultCode sent = UsbTransfer(device, 0, packet, static_cast<std::int32_t>(packetSize));
   if (Failed(sent)) {
-    if (sent == E_ABORT) result = E_ABORT;
+    if (sent == kAbort) result = kAbort;
   } else {
-    const HRESULT received = UsbTransfer(device, 1, reply, static_cast<std::int32_t>(replySize));
+    const ResultCode received = UsbTransfer(device, 1, reply, static_cast<std::int32_t>(replySize));
     if (Succeeded(received))
-      result = S_OK;
-    else if (received == E_ABORT)
-      result = E_ABORT;
+      result = kOk;
+    else if (received == kAbort)
+      result = kAbort;
   }
   heap::Free(packet);
   return result;
 }
 
-HRESULT ToCommandResult(HRESULT result) {
-  if (Succeeded(result)) return S_OK;
-  return result == E_ABORT ? E_ABORT : E_FAIL;
+ResultCode ToCommandResult(ResultCode result) {
+  if (Succeeded(result)) return kOk;
+  return result == kAbort ? kAbort : kFail;
 }
 
 }  // namespace
 
-HRESULT SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const void* payload,
-                    void* reply, std::uint32_t payloadLength, std::uint32_t replySize) {
+ResultCode SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const void* payload,
+                       void* reply, std::uint32_t payloadLength, std::uint32_t replySize) {
   // A packet or reply the header's signed length cannot announce is refused
   // before anything is taken or sent.
-  if (payloadLength > kMaxFramedLength - kHeaderSize || replySize > kMaxFramedLength) return E_FAIL;
+  if (payloadLength > kMaxFramedLength - kHeaderSize || replySize > kMaxFramedLength) return kFail;
 
   MutexHold hold(deviceTableLock);
-  if (!hold.obtained()) return E_FAIL;
+  if (!hold.obtained()) return kFail;
 
   WDU_DEVICE_HANDLE device = nullptr;
   std::uint16_t linkTag = 0;
-  if (Failed(FindDevice(deviceNumber, &device, &linkTag))) return E_FAIL;
+  if (Failed(FindDevice(deviceNumber, &device, &linkTag))) return kFail;
 
   wire::CommandPacket command{linkTag, deviceNumber, code, {}};
   if (payload != nullptr)
     command.payload = {static_cast<const std::uint8_t*>(payload), payloadLength};
 
-  HRESULT result = E_FAIL;
+  ResultCode result = kFail;
   int spent = 0;
   do {
     result = TryCommand(device, command, payloadLength, reply, replySize, result);
     if (Failed(result)) {
       UsbResetLink(device);
-      if (result != E_ABORT) ++spent;
+      if (result != kAbort) ++spent;
     }
-  } while (spent < kAttempts && Failed(result) && result != E_ABORT);
+  } while (spent < kAttempts && Failed(result) && result != kAbort);
   return result;
 }
 
-HRESULT QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo) {
-  if (cameraInfo == nullptr) return E_INVALIDARG;
+ResultCode QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo) {
+  if (cameraInfo == nullptr) return kInvalidArg;
   return ToCommandResult(
       SendCommand(deviceNumber, wire::CMD_GET_INFO, nullptr, cameraInfo, 0, wire::kCameraInfoSize));
 }
 
-HRESULT QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status) {
-  if (status == nullptr) return E_INVALIDARG;
+ResultCode QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status) {
+  if (status == nullptr) return kInvalidArg;
   std::uint8_t reply[ProgramStatus::kSize];
-  const HRESULT result = ToCommandResult(
+  const ResultCode result = ToCommandResult(
       SendCommand(deviceNumber, wire::CMD_GET_PROGRAM_STATUS, nullptr, reply, 0, sizeof reply));
   if (Succeeded(result)) *status = *wire::DecodeProgramStatus(reply);
   return result;
 }
 
-HRESULT ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length) {
-  if (buffer == nullptr || length == 0) return E_INVALIDARG;
+ResultCode ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length) {
+  if (buffer == nullptr || length == 0) return kInvalidArg;
   return ToCommandResult(
       SendCommand(deviceNumber, wire::CMD_READ_BACK, nullptr, buffer, 0, length));
 }
 
-HRESULT DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image, std::uint32_t length) {
-  if (image == nullptr || length == 0) return E_INVALIDARG;
+ResultCode DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image,
+                         std::uint32_t length) {
+  if (image == nullptr || length == 0) return kInvalidArg;
 
   // A reply that does not overwrite the word counts as a refusal.
   wire::DownloadWordBytes replyWord = wire::EncodeReplyWord(-1);
   const wire::DownloadWordBytes lengthPayload = wire::EncodeImageLength(length);
 
-  HRESULT result = SendCommand(deviceNumber, wire::CMD_BEGIN_DOWNLOAD, lengthPayload.data(),
-                               replyWord.data(), lengthPayload.size(), replyWord.size());
+  ResultCode result = SendCommand(deviceNumber, wire::CMD_BEGIN_DOWNLOAD, lengthPayload.data(),
+                                  replyWord.data(), lengthPayload.size(), replyWord.size());
   if (Failed(result)) return ToCommandResult(result);
-  if (*wire::DecodeReplyWord(replyWord) < 0) return E_FAIL;
+  if (*wire::DecodeReplyWord(replyWord) < 0) return kFail;
 
   result = SendCommand(deviceNumber, wire::CMD_DOWNLOAD_DATA, image, replyWord.data(), length,
                        replyWord.size());
   if (Failed(result)) return ToCommandResult(result);
-  if (*wire::DecodeReplyWord(replyWord) < 0) return E_FAIL;
-  return S_OK;
+  if (*wire::DecodeReplyWord(replyWord) < 0) return kFail;
+  return kOk;
 }
 
-HRESULT FamilyFromCameraInfo(const std::uint8_t* cameraInfo, std::int32_t* family) {
+ResultCode FamilyFromCameraInfo(const std::uint8_t* cameraInfo, std::int32_t* family) {
   const std::string_view text =
       *wire::DecodeCameraInfo(std::span(cameraInfo, wire::kCameraInfoSize));
   for (const ModelTag& tag : kModelTags) {
     if (text.find(tag.tag) != std::string_view::npos) {
       *family = tag.family;
-      return S_OK;
+      return kOk;
     }
   }
-  return E_FAIL;
+  return kFail;
 }
 
-HRESULT QueryCameraFamily(std::uint32_t deviceNumber, std::int32_t* family) {
+ResultCode QueryCameraFamily(std::uint32_t deviceNumber, std::int32_t* family) {
   std::uint8_t info[wire::kCameraInfoSize] = {};
-  if (Failed(QueryCameraInfo(deviceNumber, info))) return E_FAIL;
+  if (Failed(QueryCameraInfo(deviceNumber, info))) return kFail;
   // Byte 24 is overwritten before the search, so the text never ends there
   // and a tag across it is never found.
   info[24] = 0x0A;

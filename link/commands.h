@@ -14,20 +14,22 @@ using wire::ProgramStatus;
 
 // Sends one CommandPacket to a recorded camera and reads its reply of
 // `replySize` bytes, with at most two attempts and a link reset after each
-// failed one; a stall ends it after one reset with E_ABORT.
-HRESULT SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const void* payload,
-                    void* reply, std::uint32_t payloadLength, std::uint32_t replySize);
+// failed one; a stall ends it after one reset with kAbort.
+ResultCode SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const void* payload,
+                       void* reply, std::uint32_t payloadLength, std::uint32_t replySize);
 
-HRESULT QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo /* 30 bytes */);
+ResultCode QueryCameraInfo(std::uint32_t deviceNumber, std::uint8_t* cameraInfo /* 30 bytes */);
 // The camera's ImageFamily from the model tag in its CameraInfo.
-HRESULT QueryCameraFamily(std::uint32_t deviceNumber, std::int32_t* family);
-HRESULT DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image, std::uint32_t length);
+ResultCode QueryCameraFamily(std::uint32_t deviceNumber, std::int32_t* family);
+ResultCode DownloadImage(std::uint32_t deviceNumber, const std::uint8_t* image,
+                         std::uint32_t length);
 // The status is written only on success.
-HRESULT QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status);
-HRESULT ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length);
+ResultCode QueryProgramStatus(std::uint32_t deviceNumber, ProgramStatus* status);
+ResultCode ReadBackFlash(std::uint32_t deviceNumber, std::uint8_t* buffer, std::uint32_t length);
 
 // Finds the first model tag in a CameraInfo, as QueryCameraFamily does after
-// it received one. E_FAIL when none occurs.
-HRESULT FamilyFromCameraInfo(const std::uint8_t* cameraInfo /* 30 bytes */, std::int32_t* family);
+// it received one. kFail when none occurs.
+ResultCode FamilyFromCameraInfo(const std::uint8_t* cameraInfo /* 30 bytes */,
+                                std::int32_t* family);
 
 }  // namespace corvane

@@ -34,19 +34,19 @@ void DeviceTable::Empty() {
   capacity_ = 0;
 }
 
-HRESULT FindDevice(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* deviceHandle,
-                   std::uint16_t* linkTag) {
-  if (deviceHandle == nullptr || linkTag == nullptr) return E_FAIL;
+ResultCode FindDevice(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* deviceHandle,
+                      std::uint16_t* linkTag) {
+  if (deviceHandle == nullptr || linkTag == nullptr) return kFail;
   MutexHold hold(deviceTableLock);
-  if (!hold.obtained()) return E_FAIL;
+  if (!hold.obtained()) return kFail;
   for (std::int32_t i = 0; i < deviceTable.count(); ++i) {
     if (deviceTable[i].deviceNumber == deviceNumber) {
       *deviceHandle = deviceTable[i].deviceHandle;
       *linkTag = deviceTable[i].linkTag;
-      return S_OK;
+      return kOk;
     }
   }
-  return E_FAIL;
+  return kFail;
 }
 
 }  // namespace corvane

@@ -48,9 +48,9 @@ extern DeviceTable deviceTable;
 extern Mutex driverLock;
 
 // Copies the handle and linkTag of the earliest record with that number.
-// E_FAIL for a missing output, an unrecorded number or a lock not obtained.
+// kFail for a missing output, an unrecorded number or a lock not obtained.
 // May be called with deviceTableLock already held.
-HRESULT FindDevice(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* deviceHandle,
-                   std::uint16_t* linkTag);
+ResultCode FindDevice(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* deviceHandle,
+                      std::uint16_t* linkTag);
 
 }  // namespace corvane

@@ -42,10 +42,10 @@ kit::DeviceIds CameraDeviceIds() {
                         {std::begin(wire::kCameraProductIds), std::end(wire::kCameraProductIds)}};
 }
 
-HRESULT OpenDriverConnection(notify::WindowHandle window) {
+ResultCode OpenDriverConnection(notify::WindowHandle window) {
   {
     MutexHold hold(deviceTableLock);
-    if (!hold.obtained()) return E_FAIL;
+    if (!hold.obtained()) return kFail;
     deviceTable.Empty();
   }
 
@@ -57,7 +57,7 @@ HRESULT OpenDriverConnection(notify::WindowHandle window) {
   eventTable = WDU_EVENT_TABLE{OnDeviceAttach, OnDeviceDetach, nullptr, nullptr};
 
   MutexHold hold(driverLock);
-  if (!hold.obtained()) return E_FAIL;
+  if (!hold.obtained()) return kFail;
   // The window is recorded before the kit starts: cameras already attached
   // are reported at once, and must reach the device list too.
   notifyWindow = window;
@@ -66,26 +66,26 @@ HRESULT OpenDriverConnection(notify::WindowHandle window) {
   if (status != KIT_SUCCESS) {
     driverHandle = nullptr;
     notifyWindow = 0;
-    return E_FAIL;
+    return kFail;
   }
   static std::once_flag exitHook;
   std::call_once(exitHook, [] { std::atexit(StopKitAtExit); });
-  return S_OK;
+  return kOk;
 }
 
-HRESULT CloseDriverConnection() {
-  if (driverHandle == nullptr) return E_FAIL;
+ResultCode CloseDriverConnection() {
+  if (driverHandle == nullptr) return kFail;
   {
     MutexHold hold(driverLock);
-    if (!hold.obtained()) return E_FAIL;
+    if (!hold.obtained()) return kFail;
     WDU_Uninit(driverHandle);
     driverHandle = nullptr;
     notifyWindow = 0;
   }
   MutexHold hold(deviceTableLock);
-  if (!hold.obtained()) return E_FAIL;
+  if (!hold.obtained()) return kFail;
   deviceTable.Empty();
-  return S_OK;
+  return kOk;
 }
 
 BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void*) {

@@ -20,8 +20,8 @@ extern std::atomic<notify::WindowHandle> notifyWindow;
 // look for.
 kit::DeviceIds CameraDeviceIds();
 
-HRESULT OpenDriverConnection(notify::WindowHandle window);
-HRESULT CloseDriverConnection();
+ResultCode OpenDriverConnection(notify::WindowHandle window);
+ResultCode CloseDriverConnection();
 
 // The kit's callbacks.
 BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void* userData);

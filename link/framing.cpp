@@ -15,28 +15,28 @@ constexpr std::uint32_t kTransferTimeoutMs = 30000;
 // Pause after a header answer before writing, and after every read.
 constexpr std::uint32_t kFramingPauseMs = 2;
 
-HRESULT MapKitStatus(DWORD status) {
-  if (status == KIT_SUCCESS) return S_OK;
-  return status == KIT_STALLED ? E_ABORT : E_FAIL;
+ResultCode MapKitStatus(DWORD status) {
+  if (status == KIT_SUCCESS) return kOk;
+  return status == KIT_STALLED ? kAbort : kFail;
 }
 
 // One bulk call that must move exactly `size` bytes: a short completion
 // would leave part of the block unmoved while looking like success.
-HRESULT MoveExactly(WDU_DEVICE_HANDLE device, std::uint8_t pipe, DWORD read, void* data,
-                    std::uint32_t size) {
+ResultCode MoveExactly(WDU_DEVICE_HANDLE device, std::uint8_t pipe, DWORD read, void* data,
+                       std::uint32_t size) {
   DWORD moved = 0;
   const DWORD status =
       WDU_TransferBulk(device, pipe, read, 0, data, size, &moved, kTransferTimeoutMs);
   if (status != KIT_SUCCESS) return MapKitStatus(status);
-  return moved == size ? S_OK : E_FAIL;
+  return moved == size ? kOk : kFail;
 }
 
-HRESULT ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std::int32_t read,
-                        std::uint8_t* buffer, std::int32_t length) {
+ResultCode ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std::int32_t read,
+                           std::uint8_t* buffer, std::int32_t length) {
   // Negating a positive int32 never overflows.
   wire::FramingBytes header = wire::EncodeTransferHeader({read ? length : -length});
 
-  HRESULT result = MoveExactly(device, pipes.out, 0, header.data(), header.size());
+  ResultCode result = MoveExactly(device, pipes.out, 0, header.data(), header.size());
   if (Failed(result)) return result;
   // The answer comes into the same area.
   result = MoveExactly(device, pipes.in, 1, header.data(), header.size());
@@ -44,7 +44,7 @@ HRESULT ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std::i
 
   const std::int32_t step = wire::DecodeStepSizeAnswer(header)->stepSize;
   // 0 is the camera's refusal; a negative step can never move data.
-  if (step <= 0) return E_FAIL;
+  if (step <= 0) return kFail;
 
   if (!read) clock::Sleep(kFramingPauseMs);
 
@@ -56,14 +56,14 @@ HRESULT ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std::i
     if (Failed(result)) return result;
     offset += chunk;
   }
-  return S_OK;
+  return kOk;
 }
 
 }  // namespace
 
-HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
-                    std::int32_t length) {
-  if (buffer == nullptr || length <= 0) return E_INVALIDARG;
+ResultCode UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
+                       std::int32_t length) {
+  if (buffer == nullptr || length <= 0) return kInvalidArg;
 
   WDU_DEVICE* description = nullptr;
   const DWORD status = WDU_GetDeviceInfo(device, &description);
@@ -72,7 +72,7 @@ HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
     return MapKitStatus(status);
   }
 
-  HRESULT result = E_FAIL;
+  ResultCode result = kFail;
   BulkPipes pipes{};
   if (description != nullptr && FindBulkPipes(*description, &pipes)) {
     result = ExchangeAndMove(device, pipes, read, static_cast<std::uint8_t*>(buffer), length);
@@ -82,12 +82,12 @@ HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
   return result;
 }
 
-HRESULT UsbResetLink(WDU_DEVICE_HANDLE device) {
-  if (device == nullptr) return E_FAIL;
+ResultCode UsbResetLink(WDU_DEVICE_HANDLE device) {
+  if (device == nullptr) return kFail;
   DWORD moved = 0;
   const DWORD status = WDU_TransferDefaultPipe(device, 0, 0, nullptr, 0, &moved,
                                                wire::kResetSetupPacket.data(), kTransferTimeoutMs);
-  return status == KIT_SUCCESS ? S_OK : E_FAIL;
+  return status == KIT_SUCCESS ? kOk : kFail;
 }
 
 }  // namespace corvane

@@ -9,13 +9,14 @@
 namespace corvane {
 
 // Moves `length` bytes (read 1: camera to buffer, 0: buffer to camera) as one
-// framed transfer: header out, step-size answer in, data in steps. S_OK only
-// when every byte moved; E_INVALIDARG for a missing buffer or a length that
-// is not positive; E_ABORT when the camera stalled a pipe; E_FAIL otherwise.
-HRESULT UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer, std::int32_t length);
+// framed transfer: header out, step-size answer in, data in steps. kOk only
+// when every byte moved; kInvalidArg for a missing buffer or a length that
+// is not positive; kAbort when the camera stalled a pipe; kFail otherwise.
+ResultCode UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
+                       std::int32_t length);
 
-// Sends the vendor reset request. S_OK when the kit completed it; E_FAIL for
+// Sends the vendor reset request. kOk when the kit completed it; kFail for
 // a null handle or any failure, a stall included.
-HRESULT UsbResetLink(WDU_DEVICE_HANDLE device);
+ResultCode UsbResetLink(WDU_DEVICE_HANDLE device);
 
 }  // namespace corvane

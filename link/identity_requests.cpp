@@ -13,10 +13,10 @@ namespace {
 constexpr int kAttempts = 2;
 
 // Both requests run the same exchange; they differ only in their table row.
-HRESULT QueryIdentity(WDU_DEVICE_HANDLE device, const wire::IdentityReplyLayout& layout,
-                      std::uint32_t* value) {
+ResultCode QueryIdentity(WDU_DEVICE_HANDLE device, const wire::IdentityReplyLayout& layout,
+                         std::uint32_t* value) {
   MutexHold hold(deviceTableLock);
-  if (!hold.obtained()) return E_FAIL;
+  if (!hold.obtained()) return kFail;
 
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::uint8_t request = layout.request;
@@ -29,24 +29,24 @@ HRESULT QueryIdentity(WDU_DEVICE_HANDLE device, const wire::IdentityReplyLayout&
     }
     if (answer && answer->status == 0) {
       *value = answer->value;
-      return S_OK;
+      return kOk;
     }
     UsbResetLink(device);
   }
-  return E_FAIL;
+  return kFail;
 }
 
 }  // namespace
 
-HRESULT QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber) {
-  if (device == nullptr || deviceNumber == nullptr) return E_FAIL;
+ResultCode QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber) {
+  if (device == nullptr || deviceNumber == nullptr) return kFail;
   return QueryIdentity(device, wire::kDeviceNumberReply, deviceNumber);
 }
 
-HRESULT QueryLinkTag(WDU_DEVICE_HANDLE device, std::uint16_t* linkTag) {
-  if (device == nullptr || linkTag == nullptr) return E_FAIL;
+ResultCode QueryLinkTag(WDU_DEVICE_HANDLE device, std::uint16_t* linkTag) {
+  if (device == nullptr || linkTag == nullptr) return kFail;
   std::uint32_t value = 0;
-  const HRESULT result = QueryIdentity(device, wire::kLinkTagReply, &value);
+  const ResultCode result = QueryIdentity(device, wire::kLinkTagReply, &value);
   if (Succeeded(result)) *linkTag = static_cast<std::uint16_t>(value);
   return result;
 }

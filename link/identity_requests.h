@@ -9,9 +9,9 @@
 
 namespace corvane {
 
-// E_FAIL on any failure, a stall included; the output is written only on
+// kFail on any failure, a stall included; the output is written only on
 // success.
-HRESULT QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber);
-HRESULT QueryLinkTag(WDU_DEVICE_HANDLE device, std::uint16_t* linkTag);
+ResultCode QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber);
+ResultCode QueryLinkTag(WDU_DEVICE_HANDLE device, std::uint16_t* linkTag);
 
 }  // namespace corvane

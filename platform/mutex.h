@@ -1,8 +1,8 @@
 #pragma once
 // An unnamed process-local mutex with the semantics the camera link relies on:
 // recursive for its owner, taken with an unlimited wait, and reporting "not
-// obtained" when the previous owner ended while holding it.
-#include <pthread.h>
+// obtained" when the previous owner ended while holding it. Each platform
+// has its own implementation file (a robust pthread mutex, a kernel mutex).
 
 namespace corvane {
 
@@ -21,7 +21,8 @@ class Mutex {
   void Unlock();
 
  private:
-  pthread_mutex_t mutex_;
+  struct Native;
+  Native* native_;
 };
 
 // Holds a Mutex for a scope; obtained() tells whether it was taken.

@@ -1,9 +1,11 @@
 #include "platform/program_name.h"
 
+#include "platform/path_separators.h"
+
 namespace corvane {
 
 std::string ProgramNameFromPath(std::string_view executablePath) {
-  const std::size_t slash = executablePath.find_last_of('/');
+  const std::size_t slash = executablePath.find_last_of(kPathSeparators);
   std::string_view name =
       slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
   const std::size_t dot = name.find_last_of('.');

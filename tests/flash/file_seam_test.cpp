@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/testing/file_failures.h"
@@ -32,33 +31,33 @@ TEST(ReadOnlyFile, ReadsTheWholeFileAndItsLength) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-TEST(ReadOnlyFile, RefusesWhatCannotBeOpenedForReading) {
+TEST(ReadOnlyFile, RefusesAMissingFileAndADirectory) {
   TempDir dir;
-  const std::string fifo = dir.File("pipe");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-
   ReadOnlyFile file;
   const FileError missing = file.Open(dir.File("absent.bin"));
   EXPECT_EQ(missing.code, ENOENT);
   EXPECT_EQ(missing.text, std::strerror(ENOENT));
   EXPECT_EQ(file.Open(dir.path()).code, EISDIR);
   EXPECT_FALSE(file.IsOpen());
-
-  // A named pipe without a writer opens at once instead of hanging, and
-  // has no length.
-  ASSERT_FALSE(file.Open(fifo));
-  std::uint64_t length = 1;
-  ASSERT_FALSE(file.Length(&length));
-  EXPECT_EQ(length, 0u);
 }
 
-TEST(ReadOnlyFile, RefusesAnUnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+// Line ends and an end-of-file character are image bytes like any other (a
+// file opened in text mode on Windows would read short and changed), and a
+// name outside any 8-bit code page opens.
+TEST(ReadOnlyFile, ReadsEveryByteAsItIsUnderAnyName) {
   TempDir dir;
-  const std::string path = dir.Write("locked.bin", {1});
-  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  const std::vector<std::uint8_t> bytes = {'a', '\r', '\n', 0x1a, '\n', 'b', '\r'};
+  const std::string path = dir.Write("\xce\xb1\xce\xb2\xe2\x80\x94\xe7\x94\xbb.bin", bytes);
   ReadOnlyFile file;
-  EXPECT_EQ(file.Open(path).code, EACCES);
+  ASSERT_FALSE(file.Open(path));
+  std::uint64_t length = 0;
+  ASSERT_FALSE(file.Length(&length));
+  EXPECT_EQ(length, bytes.size());
+  std::vector<std::uint8_t> read(bytes.size() + 1);
+  std::uint64_t got = 0;
+  ASSERT_FALSE(file.Read(read.data(), read.size(), &got));
+  read.resize(got);
+  EXPECT_EQ(read, bytes);
 }
 
 TEST(ReadOnlyFile, PlannedFailuresCarryTheSystemsTextAndHitOnce) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -23,6 +23,11 @@ constexpr std::uint16_t kReadBack = wire::CMD_READ_BACK;
 
 // What a case changes in a scene that would otherwise succeed. Planned file
 // and heap failures live until the run is over.
+// Lengths beyond 32 bits, and a UTF-8 path, on every platform.
+void ResizeFile(const std::string& path, std::uint64_t length) {
+  std::filesystem::resize_file(std::u8string(path.begin(), path.end()), length);
+}
+
 struct Plan {
   FlashScene& scene;
   std::unique_ptr<ScopedFileFailure> fileFailure;
@@ -45,7 +50,8 @@ struct Plan {
   }
   void Sized(std::uint64_t length) {
     scene.view.filePath = scene.dir.Write("huge.bin", {});
-    ASSERT_EQ(truncate(scene.view.filePath.c_str(), static_cast<off_t>(length)), 0);
+    std::filesystem::resize_file(
+        std::u8string(scene.view.filePath.begin(), scene.view.filePath.end()), length);
   }
 };
 
@@ -137,7 +143,7 @@ TEST(FlashFailure, EachFailureShowsItsOneMessageAndCleansUp) {
       {"the file shrinks before it is read",
        [](Plan& p) {
          const std::string path = p.scene.view.filePath;
-         p.OnStatus("Reading data from file", [path] { ASSERT_EQ(truncate(path.c_str(), 10), 0); });
+         p.OnStatus("Reading data from file", [path] { ResizeFile(path, 10); });
        },
        FlashFailure::ReadError,
        "Read error",

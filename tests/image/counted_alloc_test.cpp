@@ -62,10 +62,10 @@ TEST_F(CountedAllocTest, FreeingNullChangesNothing) {
 
 TEST_F(CountedAllocTest, ContextHoldsOneBlockUntilConsumed) {
   CrcContext* context = nullptr;
-  ASSERT_EQ(CrcCreate(&context, nullptr, 0), S_OK);
+  ASSERT_EQ(CrcCreate(&context, nullptr, 0), kOk);
   EXPECT_EQ(allocationCount, 1);
   std::uint8_t flag = 0;
-  ASSERT_EQ(CrcCheckResidue(context, &flag), S_OK);
+  ASSERT_EQ(CrcCheckResidue(context, &flag), kOk);
 }
 
 TEST_F(CountedAllocTest, CreateWithoutMemoryFailsWithNullContext) {
@@ -73,7 +73,7 @@ TEST_F(CountedAllocTest, CreateWithoutMemoryFailsWithNullContext) {
   CrcContext sentinel{};
   CrcContext* context = &sentinel;
   const std::uint8_t byte = 1;
-  EXPECT_EQ(CrcCreate(&context, &byte, 1), E_FAIL);
+  EXPECT_EQ(CrcCreate(&context, &byte, 1), kFail);
   EXPECT_EQ(context, nullptr);
 }
 
@@ -82,13 +82,13 @@ TEST_F(CountedAllocTest, CheckBufferTakesOneBlockAndPassesOnOutOfMemory) {
   std::uint8_t flag = 7;
 
   const long before = heap::AllocationCalls();
-  ASSERT_EQ(CrcCheckBuffer(zeros, 4, &flag), S_OK);
+  ASSERT_EQ(CrcCheckBuffer(zeros, 4, &flag), kOk);
   EXPECT_EQ(heap::AllocationCalls(), before + 1);
   ExpectIdle();
 
   flag = 7;
   heap::ScopedAllocationFailure outOfMemory(0);
-  EXPECT_EQ(CrcCheckBuffer(zeros, 4, &flag), E_FAIL);
+  EXPECT_EQ(CrcCheckBuffer(zeros, 4, &flag), kFail);
   EXPECT_EQ(flag, 7);
 }
 

@@ -27,9 +27,9 @@ std::uint32_t RawForm(std::uint32_t reg, const std::uint8_t* data, std::size_t l
 // The context form always starts at 0xFFFFFFFF.
 std::uint32_t ContextForm(std::uint32_t, const std::uint8_t* data, std::size_t length) {
   CrcContext* context = nullptr;
-  EXPECT_EQ(CrcCreate(&context, data, static_cast<std::uint32_t>(length)), S_OK);
+  EXPECT_EQ(CrcCreate(&context, data, static_cast<std::uint32_t>(length)), kOk);
   std::uint32_t value = 0;
-  EXPECT_EQ(CrcFinish(context, &value), S_OK);
+  EXPECT_EQ(CrcFinish(context, &value), kOk);
   return ~value;
 }
 

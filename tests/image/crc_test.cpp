@@ -21,9 +21,9 @@ std::uint32_t ZlibCrc(const std::vector<std::uint8_t>& bytes) {
 
 std::uint32_t ContextCrc(const std::uint8_t* data, std::uint32_t length) {
   CrcContext* context = nullptr;
-  EXPECT_EQ(CrcCreate(&context, data, length), S_OK);
+  EXPECT_EQ(CrcCreate(&context, data, length), kOk);
   std::uint32_t value = 0;
-  EXPECT_EQ(CrcFinish(context, &value), S_OK);
+  EXPECT_EQ(CrcFinish(context, &value), kOk);
   return value;
 }
 
@@ -66,10 +66,10 @@ TEST_F(CrcTest, FeedingInPiecesEqualsFeedingAtOnce) {
   const auto bytes = RandomBytes(3000, 42);
   for (std::uint32_t split : {0u, 1u, 3u, 1499u, 2999u, 3000u}) {
     CrcContext* context = nullptr;
-    ASSERT_EQ(CrcCreate(&context, bytes.data(), split), S_OK);
+    ASSERT_EQ(CrcCreate(&context, bytes.data(), split), kOk);
     CrcUpdate(context, bytes.data() + split, 3000 - split);
     std::uint32_t value = 0;
-    ASSERT_EQ(CrcFinish(context, &value), S_OK);
+    ASSERT_EQ(CrcFinish(context, &value), kOk);
     EXPECT_EQ(value, ZlibCrc(bytes)) << "split at " << split;
 
     std::uint32_t reg = 0xFFFFFFFFu;
@@ -92,14 +92,14 @@ TEST_F(CrcTest, BufferEndingInItsOwnCrcPassesAndAnyFlippedBitFails) {
   const auto n = static_cast<std::uint32_t>(bytes.size());
 
   std::uint8_t passed = 0;
-  ASSERT_EQ(CrcCheckBuffer(bytes.data(), n, &passed), S_OK);
+  ASSERT_EQ(CrcCheckBuffer(bytes.data(), n, &passed), kOk);
   EXPECT_EQ(passed, 1);
 
   for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
     auto flipped = bytes;
     flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
     passed = 7;
-    ASSERT_EQ(CrcCheckBuffer(flipped.data(), n, &passed), S_OK);
+    ASSERT_EQ(CrcCheckBuffer(flipped.data(), n, &passed), kOk);
     EXPECT_EQ(passed, 0) << "bit " << bit;
   }
 }
@@ -107,7 +107,7 @@ TEST_F(CrcTest, BufferEndingInItsOwnCrcPassesAndAnyFlippedBitFails) {
 TEST_F(CrcTest, FourZeroBytesPassAndNoShorterBufferDoes) {
   const std::uint8_t zeros[4] = {};
   std::uint8_t passed = 0;
-  ASSERT_EQ(CrcCheckBuffer(zeros, 4, &passed), S_OK);
+  ASSERT_EQ(CrcCheckBuffer(zeros, 4, &passed), kOk);
   EXPECT_EQ(passed, 1);
 
   // Every buffer of one or two bytes, and the three-byte ones nearest to passing.
@@ -120,7 +120,7 @@ TEST_F(CrcTest, FourZeroBytesPassAndNoShorterBufferDoes) {
   for (const auto& buffer : shortBuffers) {
     passed = 7;
     ASSERT_EQ(CrcCheckBuffer(buffer.data(), static_cast<std::uint32_t>(buffer.size()), &passed),
-              S_OK);
+              kOk);
     ASSERT_EQ(passed, 0) << "length " << buffer.size() << " first byte " << int{buffer[0]};
   }
 }
@@ -133,12 +133,12 @@ TEST_F(CrcTest, EmptyFeedsLeaveTheRegisterAlone) {
   };
   for (const Feed feed : {Feed{&byte, 0}, Feed{nullptr, 0}, Feed{nullptr, 1}}) {
     CrcContext* context = nullptr;
-    ASSERT_EQ(CrcCreate(&context, feed.data, feed.length), S_OK);
+    ASSERT_EQ(CrcCreate(&context, feed.data, feed.length), kOk);
     EXPECT_EQ(context->reg, 0xFFFFFFFFu);
     CrcUpdate(context, feed.data, feed.length);
     EXPECT_EQ(context->reg, 0xFFFFFFFFu);
     std::uint32_t value = 1;
-    ASSERT_EQ(CrcFinish(context, &value), S_OK);
+    ASSERT_EQ(CrcFinish(context, &value), kOk);
     EXPECT_EQ(value, 0u);
 
     for (std::uint32_t start : {0u, 0x12345678u, 0xFFFFFFFFu}) {
@@ -167,22 +167,22 @@ TEST_F(CrcTest, RawFormAllocatesNothing) {
 TEST_F(CrcTest, MissingArgumentsAreRefusedWithoutReleasingTheContext) {
   CrcContext** noOut = nullptr;
   const std::uint8_t byte = 1;
-  EXPECT_EQ(CrcCreate(noOut, &byte, 1), E_INVALIDARG);
+  EXPECT_EQ(CrcCreate(noOut, &byte, 1), kInvalidArg);
   ExpectIdle();
 
   CrcContext* context = nullptr;
-  ASSERT_EQ(CrcCreate(&context, &byte, 1), S_OK);
+  ASSERT_EQ(CrcCreate(&context, &byte, 1), kOk);
   std::uint8_t flag = 7;
   std::uint32_t value = 7;
-  EXPECT_EQ(CrcCheckResidue(nullptr, &flag), E_INVALIDARG);
-  EXPECT_EQ(CrcCheckResidue(context, nullptr), E_INVALIDARG);
-  EXPECT_EQ(CrcFinish(nullptr, &value), E_INVALIDARG);
-  EXPECT_EQ(CrcFinish(context, nullptr), E_INVALIDARG);
+  EXPECT_EQ(CrcCheckResidue(nullptr, &flag), kInvalidArg);
+  EXPECT_EQ(CrcCheckResidue(context, nullptr), kInvalidArg);
+  EXPECT_EQ(CrcFinish(nullptr, &value), kInvalidArg);
+  EXPECT_EQ(CrcFinish(context, nullptr), kInvalidArg);
   EXPECT_EQ(flag, 7);
   EXPECT_EQ(value, 7u);
   EXPECT_EQ(allocationCount, 1);
 
-  ASSERT_EQ(CrcCheckResidue(context, &flag), S_OK);
+  ASSERT_EQ(CrcCheckResidue(context, &flag), kOk);
   EXPECT_EQ(flag, 0);
 }
 
@@ -202,7 +202,7 @@ TEST_F(CrcTest, CheckBufferMissingArgumentsFailWithoutAllocating) {
   };
   for (const Case& c : cases) {
     const long before = heap::AllocationCalls();
-    EXPECT_EQ(CrcCheckBuffer(c.data, c.length, c.flag), E_FAIL) << c.what;
+    EXPECT_EQ(CrcCheckBuffer(c.data, c.length, c.flag), kFail) << c.what;
     EXPECT_EQ(heap::AllocationCalls(), before) << c.what;
     EXPECT_EQ(flag, 7) << c.what;
     ExpectIdle();

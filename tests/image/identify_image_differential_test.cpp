@@ -14,7 +14,7 @@ namespace corvane {
 namespace {
 
 struct Verdict {
-  HRESULT result;
+  ResultCode result;
   std::int32_t family;
   bool operator==(const Verdict&) const = default;
 };
@@ -30,9 +30,9 @@ Verdict ThreeCounterRule(const std::vector<std::uint8_t>& image) {
     for (std::size_t m = 0; m < matched.size(); ++m) {
       if (matched[m] == NOTICE_MARKERS[m].MatchedLength()) family = NOTICE_MARKERS[m].family;
     }
-    if (family) return {S_OK, *family};
+    if (family) return {kOk, *family};
   }
-  return {E_FAIL, -1};
+  return {kFail, -1};
 }
 
 class ImageGenerator {
@@ -111,11 +111,11 @@ TEST(IdentifyImageDifferentialTest, SkippingScanAgreesWithTheThreeCounterRule) {
   for (int n = 0; n < 25000; ++n) {
     const auto image = generator.Next();
     std::int32_t family = -1;
-    const HRESULT result =
+    const ResultCode result =
         IdentifyImage(image.data(), static_cast<std::uint32_t>(image.size()), &family);
     const Verdict expected = ThreeCounterRule(image);
     if (image.empty()) {
-      ASSERT_EQ(result, E_FAIL);
+      ASSERT_EQ(result, kFail);
       continue;
     }
     ASSERT_EQ((Verdict{result, Succeeded(result) ? family : -1}), expected)

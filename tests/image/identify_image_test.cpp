@@ -26,34 +26,34 @@ constexpr std::int32_t kUntouched = -7;
 struct ScanCase {
   const char* what;
   std::string image;
-  HRESULT result;
+  ResultCode result;
   std::int32_t family;  // kUntouched when nothing is found
 };
 
 const std::vector<ScanCase>& ScanCases() {
   static const std::vector<ScanCase> cases{
-      {"family 1 marker is the whole image", Text(1) + Z, S_OK, 1},
-      {"family 0 marker is the whole image", Text(0) + Z, S_OK, 0},
-      {"family 2 marker is the whole image", Text(2) + Z, S_OK, 2},
-      {"bytes around the marker", "xyz" + Z + Text(2) + Z + "tail", S_OK, 2},
-      {"marker followed by a non-zero byte", Text(1) + "!" + Z, E_FAIL, kUntouched},
-      {"image ends before the terminating zero", Text(1), E_FAIL, kUntouched},
-      {"last character missing", Text(2).substr(0, Text(2).size() - 1) + Z, E_FAIL, kUntouched},
-      {"marker right after a P", "P" + Text(0) + Z, E_FAIL, kUntouched},
-      {"marker right after a P, then a clean copy", "P" + Text(0) + Z + Text(0) + Z, S_OK, 0},
-      {"marker right after its own unfinished start", "Published by " + Text(1) + Z, E_FAIL,
+      {"family 1 marker is the whole image", Text(1) + Z, kOk, 1},
+      {"family 0 marker is the whole image", Text(0) + Z, kOk, 0},
+      {"family 2 marker is the whole image", Text(2) + Z, kOk, 2},
+      {"bytes around the marker", "xyz" + Z + Text(2) + Z + "tail", kOk, 2},
+      {"marker followed by a non-zero byte", Text(1) + "!" + Z, kFail, kUntouched},
+      {"image ends before the terminating zero", Text(1), kFail, kUntouched},
+      {"last character missing", Text(2).substr(0, Text(2).size() - 1) + Z, kFail, kUntouched},
+      {"marker right after a P", "P" + Text(0) + Z, kFail, kUntouched},
+      {"marker right after a P, then a clean copy", "P" + Text(0) + Z + Text(0) + Z, kOk, 0},
+      {"marker right after its own unfinished start", "Published by " + Text(1) + Z, kFail,
        kUntouched},
-      {"marker right after its own unterminated copy", Text(1) + Text(1) + Z, E_FAIL, kUntouched},
+      {"marker right after its own unterminated copy", Text(1) + Text(1) + Z, kFail, kUntouched},
       // Each marker has its own counter: breaking one does not hide another.
-      {"marker right after another family's unterminated copy", Text(0) + Text(1) + Z, S_OK, 1},
+      {"marker right after another family's unterminated copy", Text(0) + Text(1) + Z, kOk, 1},
       {"marker right after another family's unfinished start",
-       "Published by Velmo AG, " + Text(2) + Z, S_OK, 2},
-      {"two markers, family 0 first", Text(0) + Z + Text(1) + Z, S_OK, 0},
-      {"two markers, family 1 first", Text(1) + Z + Text(0) + Z, S_OK, 1},
-      {"two markers, family 2 first", Text(2) + Z + Text(1) + Z, S_OK, 2},
+       "Published by Velmo AG, " + Text(2) + Z, kOk, 2},
+      {"two markers, family 0 first", Text(0) + Z + Text(1) + Z, kOk, 0},
+      {"two markers, family 1 first", Text(1) + Z + Text(0) + Z, kOk, 1},
+      {"two markers, family 2 first", Text(2) + Z + Text(1) + Z, kOk, 2},
       {"first complete marker wins over an earlier unterminated one", Text(2) + "x" + Text(0) + Z,
-       S_OK, 0},
-      {"no marker at all", "firmware" + Z, E_FAIL, kUntouched},
+       kOk, 0},
+      {"no marker at all", "firmware" + Z, kFail, kUntouched},
   };
   return cases;
 }
@@ -74,15 +74,15 @@ TEST(IdentifyImageTest, ScanFollowsTheNeverSteppingBackMatcher) {
 TEST(IdentifyImageTest, MissingOrEmptyImageFails) {
   const auto image = Bytes(Text(1) + Z);
   std::int32_t family = kUntouched;
-  EXPECT_EQ(IdentifyImage(nullptr, static_cast<std::uint32_t>(image.size()), &family), E_FAIL);
-  EXPECT_EQ(IdentifyImage(image.data(), 0, &family), E_FAIL);
+  EXPECT_EQ(IdentifyImage(nullptr, static_cast<std::uint32_t>(image.size()), &family), kFail);
+  EXPECT_EQ(IdentifyImage(image.data(), 0, &family), kFail);
   EXPECT_EQ(family, kUntouched);
 }
 
 TEST(IdentifyImageTest, MissingFamilyOutParameterIsRefused) {
   const auto image = Bytes(Text(1) + Z);
   EXPECT_EQ(IdentifyImage(image.data(), static_cast<std::uint32_t>(image.size()), nullptr),
-            E_INVALIDARG);
+            kInvalidArg);
 }
 
 TEST(NoticeMarkerTest, TableHoldsTheThreeFamiliesInTestOrder) {

@@ -34,10 +34,10 @@ TEST_F(ImageBuilderTest, BuiltImagesAreIdentifiedAndIntact) {
         std::equal(payload.begin(), payload.end(), image->begin() + marker.MatchedLength()));
 
     std::int32_t family = -1;
-    ASSERT_EQ(IdentifyImage(image->data(), length, &family), S_OK);
+    ASSERT_EQ(IdentifyImage(image->data(), length, &family), kOk);
     EXPECT_EQ(family, marker.family);
     std::int32_t valid = 0;
-    ASSERT_EQ(CheckImageIntegrity(image->data(), length, family, &valid), S_OK);
+    ASSERT_EQ(CheckImageIntegrity(image->data(), length, family, &valid), kOk);
     EXPECT_EQ(valid, 1) << marker.family;
   }
 }
@@ -53,12 +53,12 @@ TEST_F(ImageBuilderTest, AppendedChecksumSealsAnyBytesForTheFamily) {
   for (std::int32_t family : {0, 1, 2}) {
     for (std::size_t length : {0u, 1u, 3u, 4u, 257u}) {
       auto bytes = RandomBytes(length, static_cast<std::uint32_t>(length));
-      ASSERT_EQ(AppendChecksum(bytes, family), S_OK);
+      ASSERT_EQ(AppendChecksum(bytes, family), kOk);
       ASSERT_EQ(bytes.size(), length + 4);
       std::int32_t valid = 0;
       ASSERT_EQ(CheckImageIntegrity(bytes.data(), static_cast<std::uint32_t>(bytes.size()), family,
                                     &valid),
-                S_OK);
+                kOk);
       EXPECT_EQ(valid, 1) << "family " << family << " length " << length;
     }
   }
@@ -67,7 +67,7 @@ TEST_F(ImageBuilderTest, AppendedChecksumSealsAnyBytesForTheFamily) {
 TEST_F(ImageBuilderTest, UnknownFamilyBuildsNothingAndLeavesBytesAlone) {
   auto bytes = RandomBytes(10, 1);
   const auto original = bytes;
-  EXPECT_EQ(AppendChecksum(bytes, 3), E_INVALIDARG);
+  EXPECT_EQ(AppendChecksum(bytes, 3), kInvalidArg);
   EXPECT_EQ(bytes, original);
   EXPECT_FALSE(BuildImage(-1, bytes).has_value());
 }

@@ -18,10 +18,10 @@ std::uint32_t Length(const std::vector<std::uint8_t>& bytes) {
   return static_cast<std::uint32_t>(bytes.size());
 }
 
-// The verdict, or -1 when the check did not return S_OK.
+// The verdict, or -1 when the check did not return kOk.
 std::int32_t Verdict(const std::vector<std::uint8_t>& image, std::int32_t family) {
   std::int32_t valid = kUnset;
-  if (CheckImageIntegrity(image.data(), Length(image), family, &valid) != S_OK) return -1;
+  if (CheckImageIntegrity(image.data(), Length(image), family, &valid) != kOk) return -1;
   return valid;
 }
 
@@ -47,10 +47,10 @@ TEST_F(ImageIntegrityTest, MissingOrEmptyImageFailsAndClearsTheFlag) {
   const std::uint8_t byte = 0;
   for (std::int32_t family : {0, 1, 2, 3}) {
     std::int32_t valid = kUnset;
-    EXPECT_EQ(CheckImageIntegrity(nullptr, 4, family, &valid), E_FAIL) << family;
+    EXPECT_EQ(CheckImageIntegrity(nullptr, 4, family, &valid), kFail) << family;
     EXPECT_EQ(valid, 0);
     valid = kUnset;
-    EXPECT_EQ(CheckImageIntegrity(&byte, 0, family, &valid), E_FAIL) << family;
+    EXPECT_EQ(CheckImageIntegrity(&byte, 0, family, &valid), kFail) << family;
     EXPECT_EQ(valid, 0);
   }
 }
@@ -59,14 +59,14 @@ TEST_F(ImageIntegrityTest, UnknownFamilyIsRefusedWithFlagCleared) {
   const auto image = SealedCrc(RandomBytes(40, 1));
   for (std::int32_t family : {3, -1, 100}) {
     std::int32_t valid = kUnset;
-    EXPECT_EQ(CheckImageIntegrity(image.data(), Length(image), family, &valid), E_INVALIDARG);
+    EXPECT_EQ(CheckImageIntegrity(image.data(), Length(image), family, &valid), kInvalidArg);
     EXPECT_EQ(valid, 0) << family;
   }
 }
 
 TEST_F(ImageIntegrityTest, MissingFlagIsRefused) {
   const auto image = SealedCrc(RandomBytes(40, 1));
-  EXPECT_EQ(CheckImageIntegrity(image.data(), Length(image), 2, nullptr), E_INVALIDARG);
+  EXPECT_EQ(CheckImageIntegrity(image.data(), Length(image), 2, nullptr), kInvalidArg);
 }
 
 TEST_F(ImageIntegrityTest, SealedImagesPassTheirRuleAndAnyFlippedBitFails) {
@@ -133,7 +133,7 @@ TEST_F(ImageIntegrityTest, OnlyFamilyTwoAllocatesAndItPassesOnOutOfMemory) {
   const auto crcImage = SealedCrc(payload);
   heap::ScopedAllocationFailure outOfMemory(0);
   std::int32_t valid = kUnset;
-  EXPECT_EQ(CheckImageIntegrity(crcImage.data(), Length(crcImage), 2, &valid), E_FAIL);
+  EXPECT_EQ(CheckImageIntegrity(crcImage.data(), Length(crcImage), 2, &valid), kFail);
   EXPECT_EQ(valid, 0);
 }
 

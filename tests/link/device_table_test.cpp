@@ -71,7 +71,7 @@ TEST_F(DeviceTableTest, FindDeviceYieldsTheEarliestMatch) {
   ASSERT_TRUE(deviceTable.Append({Handle(2), 7, 200}));
   WDU_DEVICE_HANDLE handle = nullptr;
   std::uint16_t linkTag = 0;
-  ASSERT_EQ(FindDevice(7, &handle, &linkTag), S_OK);
+  ASSERT_EQ(FindDevice(7, &handle, &linkTag), kOk);
   EXPECT_EQ(handle, Handle(1));
   EXPECT_EQ(linkTag, 100);
 }
@@ -79,9 +79,9 @@ TEST_F(DeviceTableTest, FindDeviceYieldsTheEarliestMatch) {
 TEST_F(DeviceTableTest, FindDeviceFailuresLeaveOutputsAlone) {
   WDU_DEVICE_HANDLE handle = Handle(0xAA);
   std::uint16_t linkTag = 0xBB;
-  EXPECT_EQ(FindDevice(7, &handle, &linkTag), E_FAIL);  // empty table
+  EXPECT_EQ(FindDevice(7, &handle, &linkTag), kFail);  // empty table
   ASSERT_TRUE(deviceTable.Append({Handle(1), 7, 100}));
-  EXPECT_EQ(FindDevice(8, &handle, &linkTag), E_FAIL);
+  EXPECT_EQ(FindDevice(8, &handle, &linkTag), kFail);
   EXPECT_EQ(handle, Handle(0xAA));
   EXPECT_EQ(linkTag, 0xBB);
 }
@@ -99,8 +99,8 @@ TEST_F(DeviceTableTest, FindDeviceWithMissingOutputDoesNotWaitForTheLock) {
     deviceTableLock.Unlock();
   });
   while (!held) std::this_thread::yield();
-  EXPECT_EQ(FindDevice(7, nullptr, &linkTag), E_FAIL);
-  EXPECT_EQ(FindDevice(7, &handle, nullptr), E_FAIL);
+  EXPECT_EQ(FindDevice(7, nullptr, &linkTag), kFail);
+  EXPECT_EQ(FindDevice(7, &handle, nullptr), kFail);
   release = true;
   holder.join();
 }
@@ -111,7 +111,7 @@ TEST_F(DeviceTableTest, FindDeviceFromTheLockHolder) {
   ASSERT_TRUE(hold.obtained());
   WDU_DEVICE_HANDLE handle = nullptr;
   std::uint16_t linkTag = 0;
-  EXPECT_EQ(FindDevice(7, &handle, &linkTag), S_OK);
+  EXPECT_EQ(FindDevice(7, &handle, &linkTag), kOk);
 }
 
 TEST_F(DeviceTableTest, AbandonedLockFailsTheLookupOnce) {
@@ -119,8 +119,8 @@ TEST_F(DeviceTableTest, AbandonedLockFailsTheLookupOnce) {
   std::thread([] { ASSERT_TRUE(deviceTableLock.Lock()); }).join();  // ends holding it
   WDU_DEVICE_HANDLE handle = nullptr;
   std::uint16_t linkTag = 0;
-  EXPECT_EQ(FindDevice(7, &handle, &linkTag), E_FAIL);
-  EXPECT_EQ(FindDevice(7, &handle, &linkTag), S_OK);
+  EXPECT_EQ(FindDevice(7, &handle, &linkTag), kFail);
+  EXPECT_EQ(FindDevice(7, &handle, &linkTag), kOk);
 }
 
 }  // namespace

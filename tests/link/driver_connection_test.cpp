@@ -34,7 +34,7 @@ TEST_F(RegistryTest, CameraAttachedBeforeOpeningIsAnnounced) {
   ExpectMessage(notify::WM_DEVICE_ARRIVED, 1000);
   WDU_DEVICE_HANDLE handle = nullptr;
   std::uint16_t linkTag = 0;
-  ASSERT_EQ(FindDevice(1000, &handle, &linkTag), S_OK);
+  ASSERT_EQ(FindDevice(1000, &handle, &linkTag), kOk);
   EXPECT_EQ(linkTag, 5);
 }
 
@@ -62,8 +62,8 @@ TEST_F(RegistryTest, SeveralCamerasComeAndGo) {
   WDU_DEVICE_HANDLE handle = nullptr;
   std::uint16_t linkTag = 0;
   // The record is gone by the time anyone can look.
-  EXPECT_EQ(FindDevice(1000, &handle, &linkTag), E_FAIL);
-  EXPECT_EQ(FindDevice(3, &handle, &linkTag), S_OK);
+  EXPECT_EQ(FindDevice(1000, &handle, &linkTag), kFail);
+  EXPECT_EQ(FindDevice(3, &handle, &linkTag), kOk);
   EXPECT_EQ(linkTag, 3);
   EXPECT_EQ(deviceTable[0].deviceNumber, 20u);
   EXPECT_EQ(deviceTable[1].deviceNumber, 3u);
@@ -126,7 +126,7 @@ TEST_F(RegistryTest, ArrivalAndRemovalWaitForARunningExchange) {
     // The leaving camera's record stays while the exchange runs; talking to
     // it fails cleanly, and arrives at the bus only.
     ProgramStatus status{};
-    EXPECT_EQ(QueryProgramStatus(7, &status), E_FAIL);
+    EXPECT_EQ(QueryProgramStatus(7, &status), kFail);
     EXPECT_FALSE(messages_.TryTake().has_value());
   }
   // Posting order follows the kit's order: the arrival happened first.
@@ -147,24 +147,24 @@ TEST_F(RegistryTest, ArrivalAndRemovalWaitForARunningExchange) {
 
 TEST_F(RegistryTest, CloseWithoutConnection) {
   ASSERT_TRUE(deviceTable.Append({reinterpret_cast<WDU_DEVICE_HANDLE>(1), 9, 9}));
-  EXPECT_EQ(CloseDriverConnection(), E_FAIL);
+  EXPECT_EQ(CloseDriverConnection(), kFail);
   EXPECT_EQ(deviceTable.count(), 1);  // untouched
   deviceTable.Empty();
 
   Open();
   Attach(Camera(7, 2));
-  EXPECT_EQ(CloseDriverConnection(), S_OK);
-  EXPECT_EQ(CloseDriverConnection(), E_FAIL);
+  EXPECT_EQ(CloseDriverConnection(), kOk);
+  EXPECT_EQ(CloseDriverConnection(), kFail);
   WDU_DEVICE_HANDLE handle = nullptr;
   std::uint16_t linkTag = 0;
-  EXPECT_EQ(FindDevice(7, &handle, &linkTag), E_FAIL);
+  EXPECT_EQ(FindDevice(7, &handle, &linkTag), kFail);
   EXPECT_EQ(driverHandle, nullptr);
   EXPECT_EQ(notifyWindow.load(), 0u);
 }
 
 TEST_F(RegistryTest, OpeningWithoutABusRecordsNoWindow) {
   kit::UseBus(nullptr);
-  EXPECT_EQ(OpenDriverConnection(window_.handle()), E_FAIL);
+  EXPECT_EQ(OpenDriverConnection(window_.handle()), kFail);
   EXPECT_EQ(notifyWindow.load(), 0u);
   EXPECT_EQ(driverHandle, nullptr);
 }
@@ -172,7 +172,7 @@ TEST_F(RegistryTest, OpeningWithoutABusRecordsNoWindow) {
 TEST_F(RegistryTest, ReopeningEmptiesTheTable) {
   Open();
   Attach(Camera(7, 2));
-  ASSERT_EQ(CloseDriverConnection(), S_OK);
+  ASSERT_EQ(CloseDriverConnection(), kOk);
   Open();  // the camera is still attached and is reported afresh
   ExpectMessage(notify::WM_DEVICE_ARRIVED, 7);
   EXPECT_EQ(deviceTable.count(), 1);

@@ -70,7 +70,7 @@ class FramingTest : public ::testing::Test {
     packet.insert(packet.end(), payload.begin(), payload.end());
     return packet;
   }
-  HRESULT Write(Bytes bytes) {
+  ResultCode Write(Bytes bytes) {
     return UsbTransfer(handle_, 0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
   }
   std::vector<kit::TraceRecord> BulkRecords() const {
@@ -111,20 +111,20 @@ TEST_F(FramingTest, BadArgumentsMakeNoKitCall) {
   Connect(512);
   ClearLogs();
   std::uint8_t byte = 0;
-  EXPECT_EQ(UsbTransfer(handle_, 0, nullptr, 4), E_INVALIDARG);
-  EXPECT_EQ(UsbTransfer(handle_, 1, &byte, 0), E_INVALIDARG);
-  EXPECT_EQ(UsbTransfer(handle_, 1, &byte, -5), E_INVALIDARG);
+  EXPECT_EQ(UsbTransfer(handle_, 0, nullptr, 4), kInvalidArg);
+  EXPECT_EQ(UsbTransfer(handle_, 1, &byte, 0), kInvalidArg);
+  EXPECT_EQ(UsbTransfer(handle_, 1, &byte, -5), kInvalidArg);
   EXPECT_TRUE(trace_.Records().empty());
   EXPECT_TRUE(clock_.Sleeps().empty());
 }
 
 TEST_F(FramingTest, ReadOfTenBytesInStepsOfFour) {
   Connect(4);
-  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), S_OK);
+  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), kOk);
   ClearLogs();
 
   std::uint8_t buffer[10];
-  ASSERT_EQ(UsbTransfer(handle_, 1, buffer, 10), S_OK);
+  ASSERT_EQ(UsbTransfer(handle_, 1, buffer, 10), kOk);
 
   const auto bulk = BulkRecords();
   ASSERT_EQ(bulk.size(), 5u);
@@ -146,7 +146,7 @@ TEST_F(FramingTest, ReadOfTenBytesInStepsOfFour) {
 TEST_F(FramingTest, WriteAnnouncesNegativeLengthAndPausesBeforeData) {
   Connect(512);
   ClearLogs();
-  ASSERT_EQ(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)), S_OK);
+  ASSERT_EQ(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)), kOk);
 
   const auto bulk = BulkRecords();
   ASSERT_EQ(bulk.size(), 3u);
@@ -161,7 +161,7 @@ TEST_F(FramingTest, StepAsLargeAsTheBlockTakesOneTransfer) {
     SCOPED_TRACE(step);
     Connect(step);
     ClearLogs();
-    ASSERT_EQ(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)), S_OK);
+    ASSERT_EQ(Write(Packet(wire::CMD_GET_PROGRAM_STATUS)), kOk);
     EXPECT_EQ(BulkRecords().size(), 3u);
     TearDown();
     driver_ = nullptr;
@@ -181,7 +181,7 @@ TEST_F(FramingTest, UnusableStepSizeMovesNoData) {
     Connect(c.step);
     ClearLogs();
     std::uint8_t buffer[16] = {};
-    EXPECT_EQ(UsbTransfer(handle_, c.read, buffer, 16), E_FAIL);
+    EXPECT_EQ(UsbTransfer(handle_, c.read, buffer, 16), kFail);
     EXPECT_EQ(BulkRecords().size(), 2u);  // header and answer only
     EXPECT_EQ(clock_.Sleeps(), c.sleeps);
     ExpectDescriptionsBalanced();
@@ -193,12 +193,12 @@ TEST_F(FramingTest, UnusableStepSizeMovesNoData) {
 
 TEST_F(FramingTest, StallOnSecondDataStepEndsTheTransfer) {
   Connect(4);
-  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), S_OK);
+  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), kOk);
   camera_->FailTransfer({TransferFault::Kind::Stall, LinkPhase::Data, LinkDirection::In, 1});
   ClearLogs();
 
   std::uint8_t buffer[10];
-  EXPECT_EQ(UsbTransfer(handle_, 1, buffer, 10), E_ABORT);
+  EXPECT_EQ(UsbTransfer(handle_, 1, buffer, 10), kAbort);
   const auto bulk = BulkRecords();
   ASSERT_EQ(bulk.size(), 4u);  // header, answer, first step, stalled second step
   EXPECT_EQ(bulk[3].status, KIT_STALLED);
@@ -209,16 +209,16 @@ TEST_F(FramingTest, StallOnSecondDataStepEndsTheTransfer) {
 TEST_F(FramingTest, FailuresMapToResults) {
   struct Case {
     TransferFault fault;
-    HRESULT expected;
+    ResultCode expected;
   };
   const Case cases[] = {
-      {{TransferFault::Kind::Stall, LinkPhase::Header}, E_ABORT},
-      {{TransferFault::Kind::Stall, LinkPhase::Answer}, E_ABORT},
-      {{TransferFault::Kind::Error, LinkPhase::Header}, E_FAIL},
-      {{TransferFault::Kind::Timeout, LinkPhase::Answer}, E_FAIL},
-      {{TransferFault::Kind::Error, LinkPhase::Data}, E_FAIL},
+      {{TransferFault::Kind::Stall, LinkPhase::Header}, kAbort},
+      {{TransferFault::Kind::Stall, LinkPhase::Answer}, kAbort},
+      {{TransferFault::Kind::Error, LinkPhase::Header}, kFail},
+      {{TransferFault::Kind::Timeout, LinkPhase::Answer}, kFail},
+      {{TransferFault::Kind::Error, LinkPhase::Data}, kFail},
       // A step that moved fewer bytes than asked is no success.
-      {{TransferFault::Kind::Short, LinkPhase::Data, LinkDirection::Out, 0, 3}, E_FAIL},
+      {{TransferFault::Kind::Short, LinkPhase::Data, LinkDirection::Out, 0, 3}, kFail},
   };
   Connect(512);
   for (const Case& c : cases) {
@@ -233,16 +233,16 @@ TEST_F(FramingTest, FailuresMapToResults) {
 
 TEST_F(FramingTest, ShortReadIsNotSuccess) {
   Connect(512);
-  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), S_OK);
+  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), kOk);
   camera_->FailTransfer({TransferFault::Kind::Short, LinkPhase::Data, LinkDirection::In, 0, 6});
   std::uint8_t buffer[64];
-  EXPECT_EQ(UsbTransfer(handle_, 1, buffer, 64), E_FAIL);
+  EXPECT_EQ(UsbTransfer(handle_, 1, buffer, 64), kFail);
 }
 
 TEST_F(FramingTest, ResetRequestBytes) {
   Connect(512);
   ClearLogs();
-  EXPECT_EQ(UsbResetLink(handle_), S_OK);
+  EXPECT_EQ(UsbResetLink(handle_), kOk);
   const auto records = trace_.Records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].kind, Kind::Control);
@@ -254,10 +254,10 @@ TEST_F(FramingTest, ResetRequestBytes) {
 TEST_F(FramingTest, ResetFailures) {
   Connect(512);
   ClearLogs();
-  EXPECT_EQ(UsbResetLink(nullptr), E_FAIL);
+  EXPECT_EQ(UsbResetLink(nullptr), kFail);
   EXPECT_TRUE(trace_.Records().empty());
   camera_->StallResets(1);
-  EXPECT_EQ(UsbResetLink(handle_), E_FAIL);  // a stall is no E_ABORT here
+  EXPECT_EQ(UsbResetLink(handle_), kFail);  // a stall is no kAbort here
 }
 
 TEST_F(FramingTest, GoneDeviceFailsCleanly) {
@@ -265,8 +265,8 @@ TEST_F(FramingTest, GoneDeviceFailsCleanly) {
   bus_.Unplug(device_);
   ClearLogs();
   std::uint8_t buffer[4] = {};
-  EXPECT_EQ(UsbTransfer(handle_, 0, buffer, 4), E_FAIL);
-  EXPECT_EQ(UsbResetLink(handle_), E_FAIL);
+  EXPECT_EQ(UsbTransfer(handle_, 0, buffer, 4), kFail);
+  EXPECT_EQ(UsbResetLink(handle_), kFail);
   ExpectDescriptionsBalanced();
 }
 

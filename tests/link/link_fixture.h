@@ -32,7 +32,7 @@ class LinkFixture : public ::testing::Test, protected SimulatedBusOwner, protect
   WDU_DEVICE_HANDLE HandleOf(std::uint32_t deviceNumber) {
     WDU_DEVICE_HANDLE handle = nullptr;
     std::uint16_t linkTag = 0;
-    EXPECT_EQ(FindDevice(deviceNumber, &handle, &linkTag), S_OK);
+    EXPECT_EQ(FindDevice(deviceNumber, &handle, &linkTag), kOk);
     return handle;
   }
 

@@ -30,7 +30,7 @@ class LinkSession {
   LinkSession(const LinkSession&) = delete;
   LinkSession& operator=(const LinkSession&) = delete;
 
-  void Open() { ASSERT_EQ(OpenDriverConnection(window_.handle()), S_OK); }
+  void Open() { ASSERT_EQ(OpenDriverConnection(window_.handle()), kOk); }
 
   void ExpectMessage(std::uint32_t message, std::uint32_t deviceNumber) {
     const auto got = messages_.Take(10000);
@@ -41,7 +41,7 @@ class LinkSession {
   bool Recorded(std::uint32_t deviceNumber) {
     WDU_DEVICE_HANDLE handle = nullptr;
     std::uint16_t linkTag = 0;
-    return FindDevice(deviceNumber, &handle, &linkTag) == S_OK;
+    return FindDevice(deviceNumber, &handle, &linkTag) == kOk;
   }
 
   // Polls the programming status as the flash sequence does, the clock
@@ -49,7 +49,7 @@ class LinkSession {
   void WaitForProgramming(std::uint32_t deviceNumber) {
     ProgramStatus status{};
     for (int poll = 0; poll < 100; ++poll) {
-      ASSERT_EQ(QueryProgramStatus(deviceNumber, &status), S_OK);
+      ASSERT_EQ(QueryProgramStatus(deviceNumber, &status), kOk);
       if (status.percent == 100) return;
       clock_.Advance(500);
     }

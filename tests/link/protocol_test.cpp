@@ -49,8 +49,8 @@ class ProtocolTest : public LinkFixture {
 TEST_F(ProtocolTest, IdentityRequestsReadTheCamerasValues) {
   std::uint32_t deviceNumber = 0;
   std::uint16_t linkTag = 0;
-  EXPECT_EQ(QueryDeviceNumber(handle_, &deviceNumber), S_OK);
-  EXPECT_EQ(QueryLinkTag(handle_, &linkTag), S_OK);
+  EXPECT_EQ(QueryDeviceNumber(handle_, &deviceNumber), kOk);
+  EXPECT_EQ(QueryLinkTag(handle_, &linkTag), kOk);
   EXPECT_EQ(deviceNumber, 7u);
   EXPECT_EQ(linkTag, 2);
   EXPECT_EQ(Resets(), 0);
@@ -61,23 +61,23 @@ TEST_F(ProtocolTest, IdentityRequestAttempts) {
   struct Case {
     const char* name;
     std::function<void(sim::VirtualCamera&)> fault;
-    HRESULT expected;
+    ResultCode expected;
     int resets;
   };
   const Case cases[] = {
-      {"status word once", [](auto& c) { c.SetIdentityStatus(0x40, 5, 1); }, S_OK, 1},
-      {"status word twice", [](auto& c) { c.SetIdentityStatus(0x40, 5, 2); }, E_FAIL, 2},
+      {"status word once", [](auto& c) { c.SetIdentityStatus(0x40, 5, 1); }, kOk, 1},
+      {"status word twice", [](auto& c) { c.SetIdentityStatus(0x40, 5, 2); }, kFail, 2},
       {"request write stalls",
        [](auto& c) {
          c.FailTransfer({TransferFault::Kind::Stall, LinkPhase::Header});
        },
-       S_OK, 1},
+       kOk, 1},
       {"reply read stalls twice",
        [](auto& c) {
          c.FailTransfer({TransferFault::Kind::Stall, LinkPhase::Data, LinkDirection::In});
          c.FailTransfer({TransferFault::Kind::Stall, LinkPhase::Data, LinkDirection::In});
        },
-       E_FAIL, 2},
+       kFail, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,18 +93,18 @@ TEST_F(ProtocolTest, IdentityRequestAttempts) {
 TEST_F(ProtocolTest, IdentityRequestWithMissingArgumentsSendsNothing) {
   std::uint32_t deviceNumber = 0;
   std::uint16_t linkTag = 0;
-  EXPECT_EQ(QueryDeviceNumber(nullptr, &deviceNumber), E_FAIL);
-  EXPECT_EQ(QueryDeviceNumber(handle_, nullptr), E_FAIL);
-  EXPECT_EQ(QueryLinkTag(handle_, nullptr), E_FAIL);
-  EXPECT_EQ(QueryLinkTag(nullptr, &linkTag), E_FAIL);
+  EXPECT_EQ(QueryDeviceNumber(nullptr, &deviceNumber), kFail);
+  EXPECT_EQ(QueryDeviceNumber(handle_, nullptr), kFail);
+  EXPECT_EQ(QueryLinkTag(handle_, nullptr), kFail);
+  EXPECT_EQ(QueryLinkTag(nullptr, &linkTag), kFail);
   EXPECT_TRUE(trace_.Records().empty());
 }
 
 TEST_F(ProtocolTest, PacketBytes) {
   ProgramStatus status{};
-  ASSERT_EQ(QueryProgramStatus(7, &status), S_OK);
+  ASSERT_EQ(QueryProgramStatus(7, &status), kOk);
   const Bytes image(256, 0xA5);
-  ASSERT_EQ(DownloadImage(7, image.data(), 256), S_OK);
+  ASSERT_EQ(DownloadImage(7, image.data(), 256), kOk);
 
   const auto blocks = WrittenBlocks();
   ASSERT_EQ(blocks.size(), 3u);
@@ -121,33 +121,33 @@ TEST_F(ProtocolTest, SendCommandAttemptsAndResets) {
   struct Case {
     const char* name;
     std::function<void(sim::VirtualCamera&)> fault;
-    HRESULT expected;
+    ResultCode expected;
     int resets;
     int statusCommandsSeen;
   };
   const Case cases[] = {
-      {"no fault", [](auto&) {}, S_OK, 0, 1},
+      {"no fault", [](auto&) {}, kOk, 0, 1},
       {"packet write stalls",
        [](auto& c) {
          c.FailTransfer({TransferFault::Kind::Stall, LinkPhase::Data, LinkDirection::Out});
        },
-       E_ABORT, 1, 0},
+       kAbort, 1, 0},
       {"reply read stalls",
        [](auto& c) {
          c.FailTransfer({TransferFault::Kind::Stall, LinkPhase::Data, LinkDirection::In});
        },
-       E_ABORT, 1, 1},
+       kAbort, 1, 1},
       {"reply read fails twice",
        [](auto& c) {
          c.FailTransfer({TransferFault::Kind::Error, LinkPhase::Data, LinkDirection::In});
          c.FailTransfer({TransferFault::Kind::Error, LinkPhase::Data, LinkDirection::In});
        },
-       E_FAIL, 2, 2},
+       kFail, 2, 2},
       {"failure then success",
        [](auto& c) {
          c.FailTransfer({TransferFault::Kind::Timeout, LinkPhase::Answer});
        },
-       S_OK, 1, 1},
+       kOk, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +164,7 @@ TEST_F(ProtocolTest, SendCommandAttemptsAndResets) {
 
 TEST_F(ProtocolTest, UnrecordedCameraGetsNothing) {
   std::uint8_t reply[2];
-  EXPECT_EQ(SendCommand(8, wire::CMD_GET_PROGRAM_STATUS, nullptr, reply, 0, 2), E_FAIL);
+  EXPECT_EQ(SendCommand(8, wire::CMD_GET_PROGRAM_STATUS, nullptr, reply, 0, 2), kFail);
   EXPECT_TRUE(trace_.Records().empty());
 }
 
@@ -172,7 +172,7 @@ TEST_F(ProtocolTest, NoMemoryForThePacket) {
   std::uint8_t info[30];
   {
     heap::ScopedAllocationFailure both(0, 2);
-    EXPECT_EQ(SendCommand(7, wire::CMD_GET_INFO, nullptr, info, 0, 30), E_OUTOFMEMORY);
+    EXPECT_EQ(SendCommand(7, wire::CMD_GET_INFO, nullptr, info, 0, 30), kOutOfMemory);
   }
   EXPECT_EQ(Resets(), 2);
   EXPECT_TRUE(Bulk().empty());
@@ -180,12 +180,12 @@ TEST_F(ProtocolTest, NoMemoryForThePacket) {
   ClearLogs();
   {
     heap::ScopedAllocationFailure both(0, 2);
-    EXPECT_EQ(QueryCameraInfo(7, info), E_FAIL);
+    EXPECT_EQ(QueryCameraInfo(7, info), kFail);
   }
   ClearLogs();
   {
     heap::ScopedAllocationFailure first(0, 1);
-    EXPECT_EQ(QueryCameraInfo(7, info), S_OK);
+    EXPECT_EQ(QueryCameraInfo(7, info), kOk);
   }
   EXPECT_EQ(Resets(), 1);
 }
@@ -194,28 +194,28 @@ TEST_F(ProtocolTest, NoMemoryThenPlainFailureStaysOutOfMemory) {
   camera_->FailTransfer({TransferFault::Kind::Error, LinkPhase::Header});
   heap::ScopedAllocationFailure first(0, 1);
   std::uint8_t reply[2];
-  EXPECT_EQ(SendCommand(7, wire::CMD_GET_PROGRAM_STATUS, nullptr, reply, 0, 2), E_OUTOFMEMORY);
+  EXPECT_EQ(SendCommand(7, wire::CMD_GET_PROGRAM_STATUS, nullptr, reply, 0, 2), kOutOfMemory);
   EXPECT_EQ(Resets(), 2);
 }
 
 TEST_F(ProtocolTest, LengthsTheFramingCannotCarryFailAtOnce) {
   std::uint8_t byte = 0;
   const long calls = heap::AllocationCalls();
-  EXPECT_EQ(SendCommand(7, wire::CMD_DOWNLOAD_DATA, &byte, &byte, 0x7FFFFFFFu - 8, 4), E_FAIL);
-  EXPECT_EQ(SendCommand(7, wire::CMD_DOWNLOAD_DATA, &byte, &byte, 0xFFFFFFFFu, 4), E_FAIL);
-  EXPECT_EQ(ReadBackFlash(7, &byte, 0x80000000u), E_FAIL);
+  EXPECT_EQ(SendCommand(7, wire::CMD_DOWNLOAD_DATA, &byte, &byte, 0x7FFFFFFFu - 8, 4), kFail);
+  EXPECT_EQ(SendCommand(7, wire::CMD_DOWNLOAD_DATA, &byte, &byte, 0xFFFFFFFFu, 4), kFail);
+  EXPECT_EQ(ReadBackFlash(7, &byte, 0x80000000u), kFail);
   EXPECT_EQ(heap::AllocationCalls(), calls);
   EXPECT_TRUE(trace_.Records().empty());
 }
 
 TEST_F(ProtocolTest, CommandOperationsCheckTheirArguments) {
   std::uint8_t byte = 0;
-  EXPECT_EQ(QueryCameraInfo(7, nullptr), E_INVALIDARG);
-  EXPECT_EQ(QueryProgramStatus(7, nullptr), E_INVALIDARG);
-  EXPECT_EQ(ReadBackFlash(7, nullptr, 4), E_INVALIDARG);
-  EXPECT_EQ(ReadBackFlash(7, &byte, 0), E_INVALIDARG);
-  EXPECT_EQ(DownloadImage(7, nullptr, 4), E_INVALIDARG);
-  EXPECT_EQ(DownloadImage(7, &byte, 0), E_INVALIDARG);
+  EXPECT_EQ(QueryCameraInfo(7, nullptr), kInvalidArg);
+  EXPECT_EQ(QueryProgramStatus(7, nullptr), kInvalidArg);
+  EXPECT_EQ(ReadBackFlash(7, nullptr, 4), kInvalidArg);
+  EXPECT_EQ(ReadBackFlash(7, &byte, 0), kInvalidArg);
+  EXPECT_EQ(DownloadImage(7, nullptr, 4), kInvalidArg);
+  EXPECT_EQ(DownloadImage(7, &byte, 0), kInvalidArg);
   EXPECT_TRUE(trace_.Records().empty());
 }
 
@@ -227,36 +227,36 @@ TEST_F(ProtocolTest, StallsPassOnExceptFromTheFamilyQuery) {
   ProgramStatus status{};
   std::int32_t family = -1;
   stallReply();
-  EXPECT_EQ(QueryCameraInfo(7, buffer), E_ABORT);
+  EXPECT_EQ(QueryCameraInfo(7, buffer), kAbort);
   stallReply();
-  EXPECT_EQ(QueryProgramStatus(7, &status), E_ABORT);
+  EXPECT_EQ(QueryProgramStatus(7, &status), kAbort);
   stallReply();
-  EXPECT_EQ(ReadBackFlash(7, buffer, 30), E_ABORT);
+  EXPECT_EQ(ReadBackFlash(7, buffer, 30), kAbort);
   stallReply();
-  EXPECT_EQ(DownloadImage(7, buffer, 30), E_ABORT);
+  EXPECT_EQ(DownloadImage(7, buffer, 30), kAbort);
   stallReply();
-  EXPECT_EQ(QueryCameraFamily(7, &family), E_FAIL);
+  EXPECT_EQ(QueryCameraFamily(7, &family), kFail);
   EXPECT_EQ(family, -1);
 }
 
 TEST_F(ProtocolTest, DownloadRefusals) {
   const Bytes image(64, 0x11);
   camera_->SetBeginDownloadReply(-1);
-  EXPECT_EQ(DownloadImage(7, image.data(), 64), E_FAIL);
+  EXPECT_EQ(DownloadImage(7, image.data(), 64), kFail);
   EXPECT_EQ(camera_->Counters().commands[wire::CMD_DOWNLOAD_DATA], 0);
 
   camera_->SetBeginDownloadReply(0);  // 0 is acceptance
   camera_->SetDownloadDataReply(-7);
-  EXPECT_EQ(DownloadImage(7, image.data(), 64), E_FAIL);
+  EXPECT_EQ(DownloadImage(7, image.data(), 64), kFail);
   EXPECT_EQ(camera_->Counters().commands[wire::CMD_DOWNLOAD_DATA], 1);
 
   camera_->SetDownloadDataReply(std::nullopt);
-  EXPECT_EQ(DownloadImage(7, image.data(), 64), S_OK);
+  EXPECT_EQ(DownloadImage(7, image.data(), 64), kOk);
 }
 
 TEST_F(ProtocolTest, ImageLargerThanTheFlashIsRefused) {
   const Bytes image(sim::CameraSettings{}.flashCapacity + 1, 0x22);
-  EXPECT_EQ(DownloadImage(7, image.data(), static_cast<std::uint32_t>(image.size())), E_FAIL);
+  EXPECT_EQ(DownloadImage(7, image.data(), static_cast<std::uint32_t>(image.size())), kFail);
   EXPECT_EQ(camera_->Counters().commands[wire::CMD_DOWNLOAD_DATA], 0);
 }
 
@@ -266,13 +266,13 @@ TEST_F(ProtocolTest, DownloadProgramAndReadBack) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
     return bytes;
   }();
-  ASSERT_EQ(DownloadImage(7, image.data(), 5000), S_OK);
+  ASSERT_EQ(DownloadImage(7, image.data(), 5000), kOk);
 
   ProgramStatus status{};
   std::vector<int> percents;
   for (int poll = 0; poll < 100 && status.percent < 100; ++poll) {
     clock_.Advance(500);
-    ASSERT_EQ(QueryProgramStatus(7, &status), S_OK);
+    ASSERT_EQ(QueryProgramStatus(7, &status), kOk);
     ASSERT_TRUE(status.state == 1 || status.state == 2) << int(status.state);
     percents.push_back(status.percent);
   }
@@ -280,7 +280,7 @@ TEST_F(ProtocolTest, DownloadProgramAndReadBack) {
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
 
   Bytes flash(5000, 0);
-  ASSERT_EQ(ReadBackFlash(7, flash.data(), 5000), S_OK);
+  ASSERT_EQ(ReadBackFlash(7, flash.data(), 5000), kOk);
   EXPECT_EQ(flash, image);
 }
 
@@ -290,21 +290,21 @@ TEST_F(ProtocolTest, FamilyFromTheModelTag) {
   struct Case {
     const char* name;
     std::string info;  // padded with 0 bytes to 30
-    HRESULT expected;
+    ResultCode expected;
     std::int32_t family;
   };
   const std::string x24(24, 'x');
   const Case cases[] = {
-      {"QME before QMA", "Velmo QMA QME", S_OK, 1},
-      {"QMA only", "Velmo QMA-320", S_OK, 2},
-      {"QMC", "Velmo QMC", S_OK, 0},
-      {"QMD", "Velmo QMD", S_OK, 0},
-      {"QMB", "QMB", S_OK, 0},
-      {"no tag", "Velmo QMZ", E_FAIL, -1},
-      {"tag after byte 24 when no earlier zero", x24 + "?QMA", S_OK, 2},
-      {"tag across byte 24", std::string(23, 'x') + "QMA", E_FAIL, -1},
-      {"text after an early zero", std::string("ab\0QMA", 6), E_FAIL, -1},
-      {"tag at the very end", x24 + "??QME", S_OK, 1},
+      {"QME before QMA", "Velmo QMA QME", kOk, 1},
+      {"QMA only", "Velmo QMA-320", kOk, 2},
+      {"QMC", "Velmo QMC", kOk, 0},
+      {"QMD", "Velmo QMD", kOk, 0},
+      {"QMB", "QMB", kOk, 0},
+      {"no tag", "Velmo QMZ", kFail, -1},
+      {"tag after byte 24 when no earlier zero", x24 + "?QMA", kOk, 2},
+      {"tag across byte 24", std::string(23, 'x') + "QMA", kFail, -1},
+      {"text after an early zero", std::string("ab\0QMA", 6), kFail, -1},
+      {"tag at the very end", x24 + "??QME", kOk, 1},
   };
   bus_.Unplug(plugged_.back());
   ExpectMessage(notify::WM_DEVICE_REMOVED, 7);

@@ -69,15 +69,15 @@ void FlashOnce(LinkSession& session, const Bytes& image) {
   session.ExpectMessage(notify::WM_DEVICE_ARRIVED, kDeviceNumber);
 
   std::int32_t family = -1;
-  ASSERT_EQ(QueryCameraFamily(kDeviceNumber, &family), S_OK);
+  ASSERT_EQ(QueryCameraFamily(kDeviceNumber, &family), kOk);
   EXPECT_EQ(family, 2);
   ASSERT_EQ(DownloadImage(kDeviceNumber, image.data(), static_cast<std::uint32_t>(image.size())),
-            S_OK);
+            kOk);
   session.WaitForProgramming(kDeviceNumber);
   Bytes readBack(image.size());
   ASSERT_EQ(
       ReadBackFlash(kDeviceNumber, readBack.data(), static_cast<std::uint32_t>(readBack.size())),
-      S_OK);
+      kOk);
   EXPECT_TRUE(readBack == image);
 
   session.rig_.Unplug(plugged);
@@ -146,12 +146,12 @@ TEST_F(CameraOverLibusbTest, AStallAbortsTheCommandAndTheNextOneRunsOnceTheHaltI
   camera->FailTransfer(
       {sim::TransferFault::Kind::Stall, sim::LinkPhase::Data, sim::LinkDirection::In});
   std::uint8_t info[30];
-  EXPECT_EQ(QueryCameraInfo(kDeviceNumber, info), E_ABORT);
+  EXPECT_EQ(QueryCameraInfo(kDeviceNumber, info), kAbort);
   EXPECT_EQ(camera->Counters().resets, 1);
 
   // The endpoint would stall every transfer until its halt was cleared.
   std::int32_t family = -1;
-  ASSERT_EQ(QueryCameraFamily(kDeviceNumber, &family), S_OK);
+  ASSERT_EQ(QueryCameraFamily(kDeviceNumber, &family), kOk);
   EXPECT_EQ(family, 2);
 }
 
@@ -164,7 +164,7 @@ TEST_F(CameraOverLibusbTest, AnUnansweredTransferTimesOutAndTheRetryRuns) {
   camera->FailTransfer(
       {sim::TransferFault::Kind::Timeout, sim::LinkPhase::Answer, sim::LinkDirection::In});
   ProgramStatus status{};
-  EXPECT_EQ(QueryProgramStatus(kDeviceNumber, &status), S_OK);
+  EXPECT_EQ(QueryProgramStatus(kDeviceNumber, &status), kOk);
   EXPECT_EQ(camera->Counters().resets, 1);
 
   std::vector<DWORD> statuses;
@@ -182,12 +182,12 @@ TEST_F(CameraOverLibusbTest, AnUnplugDuringADownloadFailsItCleanlyThenTheCameraI
       {sim::TransferFault::Kind::Unplug, sim::LinkPhase::Data, sim::LinkDirection::Out, 1});
   const Bytes image = TestImage(5000);
   EXPECT_EQ(DownloadImage(kDeviceNumber, image.data(), static_cast<std::uint32_t>(image.size())),
-            E_FAIL);
+            kFail);
 
   session.ExpectMessage(notify::WM_DEVICE_REMOVED, kDeviceNumber);
   EXPECT_FALSE(session.Recorded(kDeviceNumber));
   std::int32_t family = -1;
-  EXPECT_EQ(QueryCameraFamily(kDeviceNumber, &family), E_FAIL);
+  EXPECT_EQ(QueryCameraFamily(kDeviceNumber, &family), kFail);
 }
 
 TEST_F(CameraOverLibusbTest, ClosingTheConnectionWithACameraAttachedLetsItGo) {
@@ -197,7 +197,7 @@ TEST_F(CameraOverLibusbTest, ClosingTheConnectionWithACameraAttachedLetsItGo) {
   Attach(session, kDeviceNumber, &plugged);
   ASSERT_TRUE(rig_.testbed().Device(plugged).IsClaimed(3));
 
-  EXPECT_EQ(CloseDriverConnection(), S_OK);
+  EXPECT_EQ(CloseDriverConnection(), kOk);
   EXPECT_FALSE(session.Recorded(kDeviceNumber));
   EXPECT_FALSE(rig_.testbed().Device(plugged).IsClaimed(3));
   rig_.Unplug(plugged);

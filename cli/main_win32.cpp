@@ -1,0 +1,19 @@
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "platform/wide_text.h"
+
+// The arguments arrive as UTF-16 and go on as UTF-8, like every text of ours;
+// the console is told that the output is UTF-8 too.
+int wmain(int argc, wchar_t** argv) {
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(corvane::Utf8FromWide(argv[i]));
+  std::vector<char*> pointers;
+  for (auto& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  return corvane::cli::RunCommandLine(argc, pointers.data());
+}

@@ -1,0 +1,7 @@
+#include "platform/path_separators.h"
+
+namespace corvane {
+
+const char* const kPathSeparators = "\\/";
+
+}  // namespace corvane
