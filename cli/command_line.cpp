@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <exception>
 #include <limits>
 #include <new>
@@ -13,6 +12,7 @@
 #include "cli/failure.h"
 #include "cli/flash_interruption.h"
 #include "cli/output_streams.h"
+#include "cli/process_guards.h"
 #include "cli/program_name.h"
 #include "cli/same_file.h"
 #include "cli/simulate_option.h"
@@ -255,9 +255,7 @@ int ParseAndRun(int argc, char** argv) {
 int RunCommandLine(int argc, char** argv) {
   SetProgramName(argc > 0 ? argv[0] : nullptr);
   GuardStandardStreams();
-  // A file-size limit then fails the write (EFBIG), which is reported, instead
-  // of ending the program without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreFileSizeSignal();
   return FinishOutput(ParseAndRun(argc, argv));
 }
 

@@ -1,31 +1,18 @@
 #include "cli/output_streams.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cli/exit_codes.h"
+#include "cli/process_guards.h"
 #include "cli/program_name.h"
 
 namespace corvane::cli {
 namespace {
 
 bool stdoutWasClosed = false;
-
-// True when the descriptor was closed and now points at /dev/null.
-bool ReopenIfClosed(int descriptor, int flags) {
-  if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) return false;
-  const int opened = ::open("/dev/null", flags);
-  if (opened >= 0 && opened != descriptor) {
-    ::dup2(opened, descriptor);
-    ::close(opened);
-  }
-  return true;
-}
 
 // Empty when everything written so far arrived.
 std::string StdoutProblem() {
@@ -39,9 +26,10 @@ std::string StdoutProblem() {
 }  // namespace
 
 void GuardStandardStreams() {
-  ReopenIfClosed(STDIN_FILENO, O_RDONLY);
-  stdoutWasClosed = ReopenIfClosed(STDOUT_FILENO, O_WRONLY);
-  ReopenIfClosed(STDERR_FILENO, O_WRONLY);
+  // stdin, stdout and stderr.
+  ReopenIfClosed(0, false);
+  stdoutWasClosed = ReopenIfClosed(1, true);
+  ReopenIfClosed(2, true);
 }
 
 int FinishOutput(int code) {

@@ -1,10 +1,10 @@
 #include "platform/heap.h"
 
-#include <sys/mman.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/heap_large.h"
 
 namespace corvane::heap {
 namespace {
@@ -16,19 +16,11 @@ bool Admitted() {
   return current == nullptr || current->Admit();
 }
 
-// The whole huge pages of a large block; only advice, so its result does not
-// matter (the kernel may have huge pages switched off).
-void* AllocateHuge(std::size_t size) {
-  void* block = std::aligned_alloc(kHugeBlock, (size + kHugeBlock - 1) / kHugeBlock * kHugeBlock);
-  if (block != nullptr) madvise(block, size / kHugeBlock * kHugeBlock, MADV_HUGEPAGE);
-  return block;
-}
-
 }  // namespace
 
 void* Allocate(std::size_t size) {
   if (!Admitted()) return nullptr;
-  return size >= kHugeBlock ? AllocateHuge(size) : std::malloc(size);
+  return size >= kHugeBlock ? AllocateLarge(size) : std::malloc(size);
 }
 
 void* Reallocate(void* block, std::size_t size) {

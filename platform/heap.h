@@ -4,8 +4,8 @@
 
 namespace corvane::heap {
 
-// Blocks of at least kHugeBlock bytes start on a huge-page boundary and are
-// marked for huge pages, so that an image-sized buffer costs a few page
+// On Linux, blocks of at least kHugeBlock bytes start on a huge-page boundary
+// and are marked for huge pages, so that an image-sized buffer costs a few page
 // faults instead of one per 4 KiB. They are still C heap blocks.
 inline constexpr std::size_t kHugeBlock = std::size_t{2} << 20;
 

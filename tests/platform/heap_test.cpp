@@ -72,11 +72,10 @@ TEST(HeapTest, FailedReallocateKeepsTheOldBlock) {
   heap::Free(block);  // still ours: a sanitizer build reports a double or bad free here
 }
 
-TEST(HeapTest, LargeBlocksStartOnAHugePageAndBehaveAsHeapBlocks) {
+TEST(HeapTest, LargeBlocksBehaveAsHeapBlocks) {
   for (std::size_t size : {heap::kHugeBlock, heap::kHugeBlock + 1, 5 * heap::kHugeBlock + 7}) {
     auto* block = static_cast<std::uint8_t*>(heap::Allocate(size));
     ASSERT_NE(block, nullptr) << size;
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % heap::kHugeBlock, 0u) << size;
     std::memset(block, 0x5A, size);
     block = static_cast<std::uint8_t*>(heap::Reallocate(block, size + 4096));
     ASSERT_NE(block, nullptr) << size;

@@ -134,22 +134,22 @@ TEST_F(GoldenSessionTest, TheHostPutsTheLiteralBytesOnTheWire) {
   ClearLogs();
 
   std::uint8_t info[wire::kCameraInfoSize];
-  ASSERT_EQ(QueryCameraInfo(7, info), S_OK);
+  ASSERT_EQ(QueryCameraInfo(7, info), kOk);
   EXPECT_EQ(Bytes(info, info + sizeof info), Hex(kInfo));
   const Bytes image = Image();
-  ASSERT_EQ(DownloadImage(7, image.data(), kImageSize), S_OK);
+  ASSERT_EQ(DownloadImage(7, image.data(), kImageSize), kOk);
   EXPECT_EQ(Recorded(), UpToProgramming());
   ClearLogs();
 
   clock_.Advance(GoldenCamera().programmingMs);
   ProgramStatus status{};
-  ASSERT_EQ(QueryProgramStatus(7, &status), S_OK);
+  ASSERT_EQ(QueryProgramStatus(7, &status), kOk);
   EXPECT_EQ(status.state, 2);
   EXPECT_EQ(status.percent, 100);
   Bytes readBack(kImageSize);
-  ASSERT_EQ(ReadBackFlash(7, readBack.data(), kImageSize), S_OK);
+  ASSERT_EQ(ReadBackFlash(7, readBack.data(), kImageSize), kOk);
   EXPECT_EQ(readBack, image);
-  ASSERT_EQ(UsbResetLink(HandleOf(7)), S_OK);
+  ASSERT_EQ(UsbResetLink(HandleOf(7)), kOk);
   EXPECT_EQ(Recorded(), AfterProgramming());
 }
 
