@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "cli/interruption_handlers.h"
+
 namespace corvane::cli {
 namespace {
 
@@ -35,16 +37,6 @@ extern "C" void OnInterruption(int signal) {
   stopSignal.compare_exchange_strong(none, signal);
 }
 
-void Install(int signal, struct sigaction* previous) {
-  struct sigaction action = {};
-  action.sa_handler = OnInterruption;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  ::sigaction(signal, &action, previous);
-}
-
 }  // namespace
 
 FlashInterruption::FlashInterruption() {
@@ -52,13 +44,11 @@ FlashInterruption::FlashInterruption() {
   interruptCount = 0;
   stopSignal = 0;
   stoppedStage = kNoStage;
-  Install(SIGINT, &previousInt_);
-  Install(SIGTERM, &previousTerm_);
+  InstallInterruptionHandlers(OnInterruption);
 }
 
 FlashInterruption::~FlashInterruption() {
-  ::sigaction(SIGINT, &previousInt_, nullptr);
-  ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  RestoreInterruptionHandlers();
 }
 
 void FlashInterruption::Entered(FlashStage stage) {

@@ -35,10 +35,6 @@ class FlashInterruption {
   static int StopSignal();
   // What the stop left the camera with, e.g. "download incomplete".
   static std::string StateLeft();
-
- private:
-  struct sigaction previousInt_;
-  struct sigaction previousTerm_;
 };
 
 // The exit code of a run ended by `signal`: 128 + its number.
