@@ -23,7 +23,7 @@ std::vector<std::uint8_t> ReadFlash(UsbSession& session, std::uint32_t camera,
   std::printf("Reading %u bytes of flash from %s\n", static_cast<unsigned>(length),
               CameraText(camera).c_str());
   std::fflush(stdout);
-  const HRESULT result = ReadBackFlash(camera, bytes.data(), length);
+  const ResultCode result = ReadBackFlash(camera, bytes.data(), length);
   session.HandleNotifications();
   if (Succeeded(result)) return bytes;
   const auto& attached = session.Cameras();
