@@ -1,9 +1,20 @@
 # SPDX-License-Identifier: Apache-2.0
-# bash completion for corvane-cli: commands, options, the deviceNumbers of
-# the attached cameras for --device, and files for image arguments.
+# bash completion for corvane-cli: commands and options as the program's own
+# help lists them, the deviceNumbers of the attached cameras for --device,
+# and files for image arguments.
 
-# The global options typed so far that choose the cameras (--simulate...),
-# so that --device offers the cameras that this command line would see.
+# The options that `corvane-cli [COMMAND] --help` lists.
+_corvane_cli_options() {
+  "${words[0]}" "$@" --help 2>/dev/null | sed -n 's/^  \(-[^ ]*\).*/\1/p' | tr ',' '\n' |
+    sed -n 's/^\(--\{0,1\}[A-Za-z][A-Za-z-]*\).*/\1/p'
+}
+
+_corvane_cli_commands() {
+  "${words[0]}" --help 2>/dev/null | sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p'
+}
+
+# The options typed so far that choose the cameras (--simulate...), so that
+# --device offers the cameras that this command line would see.
 _corvane_cli_bus_options() {
   local word
   for word in "${words[@]:1:cword-1}"; do
@@ -22,11 +33,11 @@ _corvane_cli_device_numbers() {
 
 # The command among the words typed before the cursor, if any.
 _corvane_cli_command() {
-  local word
+  local word command
   for word in "${words[@]:1:cword-1}"; do
-    case "$word" in
-      list | check | flash | verify | read | seal) printf '%s\n' "$word" && return ;;
-    esac
+    for command in "$@"; do
+      [ "$word" = "$command" ] && printf '%s\n' "$word" && return
+    done
   done
 }
 
@@ -36,11 +47,11 @@ _corvane_cli() {
 
   case "$prev" in
     --capture) _filedir && return ;;
+    --length) return ;;
     --device)
       mapfile -t COMPREPLY < <(compgen -W "$(_corvane_cli_device_numbers)" -- "$cur")
       return
       ;;
-    --length) return ;;
     --family)
       mapfile -t COMPREPLY < <(compgen -W "0 1 2" -- "$cur")
       return
@@ -51,22 +62,13 @@ _corvane_cli() {
     return
   fi
 
-  local command options
-  command=$(_corvane_cli_command)
-  case "$command" in
-    list) options="--json --help -h" ;;
-    check) options="--json --help -h" ;;
-    flash) options="--device --help -h" ;;
-    verify) options="--device --help -h" ;;
-    read) options="--length --device --help -h" ;;
-    seal) options="--family --help -h" ;;
-    *) options="--simulate --simulate= --virtual-time --trace --capture --help -h --version" ;;
-  esac
+  local commands command
+  mapfile -t commands < <(_corvane_cli_commands)
+  command=$(_corvane_cli_command "${commands[@]}")
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
-    [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
+    mapfile -t COMPREPLY < <(compgen -W "$(_corvane_cli_options $command)" -- "$cur")
   elif [ -z "$command" ]; then
-    mapfile -t COMPREPLY < <(compgen -W "list check flash verify read seal" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "${commands[*]}" -- "$cur")
   elif [ "$command" != list ]; then
     _filedir
   fi
