@@ -1,6 +1,7 @@
 #pragma once
 // Every integer exchanged with the camera is little-endian.
 #include <cstdint>
+#include <vector>
 
 namespace corvane::wire {
 
@@ -20,6 +21,17 @@ constexpr std::uint16_t GetLe16(const std::uint8_t* at) {
 constexpr std::uint32_t GetLe32(const std::uint8_t* at) {
   return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
          (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+// Appends the value's bytes at the end of `out`.
+inline void AppendLe16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.resize(out.size() + 2);
+  PutLe16(out.data() + out.size() - 2, value);
+}
+
+inline void AppendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  out.resize(out.size() + 4);
+  PutLe32(out.data() + out.size() - 4, value);
 }
 
 }  // namespace corvane::wire

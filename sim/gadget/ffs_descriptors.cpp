@@ -2,24 +2,20 @@
 
 #include <linux/usb/functionfs.h>
 
+#include "wire/little_endian.h"
+
 namespace corvane::gadget {
 namespace {
 
 constexpr std::uint16_t kFullSpeedBulkPacket = 64;
 constexpr std::uint8_t kBulk = 2;
 
-void PutLe16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
+using wire::AppendLe16;
+using wire::AppendLe32;
 
-void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
+// Takes an index, not a pointer: the value may come from a call that grows `out`.
 void SetLe32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  wire::PutLe32(out.data() + at, value);
 }
 
 void PutInterface(std::vector<std::uint8_t>& out, const WDU_INTERFACE_DESCRIPTOR& d) {
@@ -34,7 +30,7 @@ void PutEndpoint(std::vector<std::uint8_t>& out, const WDU_ENDPOINT_DESCRIPTOR& 
     packet = kFullSpeedBulkPacket;
   }
   out.insert(out.end(), {7, 5, d.bEndpointAddress, d.bmAttributes});
-  PutLe16(out, packet);
+  AppendLe16(out, packet);
   out.push_back(d.bInterval);
 }
 
@@ -59,12 +55,12 @@ std::uint32_t PutSpeed(std::vector<std::uint8_t>& out, const kit::DeviceInfo& in
 
 std::vector<std::uint8_t> FunctionFsDescriptors(const kit::DeviceInfo& info) {
   std::vector<std::uint8_t> out;
-  PutLe32(out, FUNCTIONFS_DESCRIPTORS_MAGIC_V2);
-  PutLe32(out, 0);  // length, set below
-  PutLe32(out, FUNCTIONFS_HAS_FS_DESC | FUNCTIONFS_HAS_HS_DESC);
+  AppendLe32(out, FUNCTIONFS_DESCRIPTORS_MAGIC_V2);
+  AppendLe32(out, 0);  // length, set below
+  AppendLe32(out, FUNCTIONFS_HAS_FS_DESC | FUNCTIONFS_HAS_HS_DESC);
   const std::size_t counts = out.size();
-  PutLe32(out, 0);
-  PutLe32(out, 0);
+  AppendLe32(out, 0);
+  AppendLe32(out, 0);
   SetLe32(out, counts, PutSpeed(out, info, false));
   SetLe32(out, counts + 4, PutSpeed(out, info, true));
   SetLe32(out, 4, static_cast<std::uint32_t>(out.size()));
@@ -74,10 +70,10 @@ std::vector<std::uint8_t> FunctionFsDescriptors(const kit::DeviceInfo& info) {
 std::vector<std::uint8_t> FunctionFsStrings() {
   // The camera's descriptors name no strings.
   std::vector<std::uint8_t> out;
-  PutLe32(out, FUNCTIONFS_STRINGS_MAGIC);
-  PutLe32(out, 16);
-  PutLe32(out, 0);
-  PutLe32(out, 0);
+  AppendLe32(out, FUNCTIONFS_STRINGS_MAGIC);
+  AppendLe32(out, 16);
+  AppendLe32(out, 0);
+  AppendLe32(out, 0);
   return out;
 }
 
