@@ -1,16 +1,16 @@
 // The camera's messages as literal bytes, written out by hand from the wire
 // description: the framing examples, the reset request, and one packet of
 // each request and command with its reply, for a camera with deviceNumber 7
-// and linkTag 2. The encoders and decoders of both sides, and a whole link
-// session between the host and the virtual camera, must meet these bytes, so
-// a mistake that both sides share still fails here.
+// and linkTag 2. The shared declarations' encoders and decoders must meet
+// them, so a mistake that the host and the camera share still fails here;
+// golden_session_test.cpp holds the host and the camera up to the same bytes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/wire/hex.h"
 #include "wire/camera_info.h"
 #include "wire/command_packet.h"
 #include "wire/download_words.h"
@@ -23,13 +23,7 @@ namespace corvane::wire {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Hex(const std::string& text) {
-  std::istringstream in(text);
-  Bytes bytes;
-  for (unsigned byte = 0; in >> std::hex >> byte;) bytes.push_back(static_cast<std::uint8_t>(byte));
-  return bytes;
-}
+using test::Hex;
 
 template <typename Container>
 Bytes AsBytes(const Container& container) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,12 @@
 #include "sim/camera_descriptors.h"
 #include "sim/virtual_camera.h"
 #include "tests/link/link_fixture.h"
+#include "tests/wire/hex.h"
 
 namespace corvane {
 namespace {
 
-Bytes Hex(const std::string& text) {
-  std::istringstream in(text);
-  Bytes bytes;
-  for (unsigned byte = 0; in >> std::hex >> byte;) bytes.push_back(static_cast<std::uint8_t>(byte));
-  return bytes;
-}
+using test::Hex;
 
 Bytes Join(Bytes head, const Bytes& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
