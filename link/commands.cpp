@@ -37,8 +37,10 @@ ResultCode TryCommand(WDU_DEVICE_HANDLE device, wire::CommandPacket command,
   auto* packet = static_cast<std::uint8_t*>(heap::Allocate(packetSize));
   if (packet == nullptr) return kOutOfMemory;
 
-  std::memset(packet, 0, packetSize);
   wire::EncodeCommandPacket(command, packet);
+  // Zero only what the encoding leaves unwritten: the image is about to be
+  // copied over the rest, and zeroing it first would be a needless pass.
+  std::memset(packet + command.size(), 0, packetSize - command.size());
 
   const ResultCode sent = UsbTransfer(device, 0, packet, static_cast<std::int32_t>(packetSize));
   if (Failed(sent)) {

@@ -41,27 +41,34 @@ bool CameraCommands::AcceptsWrite(std::uint32_t length) {
   return length <= wire::CommandPacket::kHeaderSize + std::uint64_t{flash_.capacity()};
 }
 
-void CameraCommands::Written(std::vector<std::uint8_t> block) {
+void CameraCommands::Written(CameraBlock block) {
   reply_.reset();
-  if (const wire::IdentityReplyLayout* layout = wire::DecodeIdentityRequest(block)) {
+  block_ = std::move(block);
+  if (const wire::IdentityReplyLayout* layout = wire::DecodeIdentityRequest(block_)) {
     Identity(*layout);
-  } else if (const std::optional<wire::CommandPacket> packet = wire::DecodeCommandPacket(block)) {
+  } else if (const std::optional<wire::CommandPacket> packet = wire::DecodeCommandPacket(block_)) {
     Command(*packet);
   } else {
     ++counters_.refusedBlocks;
   }
+  block_ = {};
 }
 
-std::optional<std::vector<std::uint8_t>> CameraCommands::Reply(std::uint32_t length) {
+std::optional<ReplyReader> CameraCommands::Reply(std::uint32_t length) {
   std::optional<PendingReply> reply = std::move(reply_);
   reply_.reset();
   if (!reply) return std::nullopt;
   if (reply->readBack) {
     if (length > flash_.capacity()) return std::nullopt;
-    return flash_.Read(length, clock::NowMs());
+    // The flash as it stands when the read starts, read piece by piece
+    // rather than copied whole.
+    const std::uint64_t nowMs = clock::NowMs();
+    return [this, nowMs](std::uint32_t offset, std::span<std::uint8_t> out) {
+      flash_.CopyOut(offset, out, nowMs);
+    };
   }
   if (reply->bytes.size() != length) return std::nullopt;
-  return std::move(reply->bytes);
+  return HeldReply(std::move(reply->bytes));
 }
 
 void CameraCommands::SetIdentityStatus(std::uint8_t request, std::int32_t status, int times) {
@@ -114,7 +121,7 @@ void CameraCommands::Respond(const wire::CommandPacket& packet) {
       Answer(Word(BeginDownload(*wire::DecodeImageLength(packet.payload))));
       break;
     case wire::CMD_DOWNLOAD_DATA:
-      Answer(Word(DownloadData({packet.payload.begin(), packet.payload.end()})));
+      Answer(Word(DownloadData(packet.payload.size())));
       break;
   }
 }
@@ -131,16 +138,18 @@ std::int32_t CameraCommands::BeginDownload(std::uint32_t length) {
   return word;
 }
 
-std::int32_t CameraCommands::DownloadData(std::vector<std::uint8_t> image) {
+std::int32_t CameraCommands::DownloadData(std::size_t imageSize) {
   std::int32_t word = kDownloadAccepted;
   if (!announced_) {
     word = kDownloadNotAnnounced;
-  } else if (image.size() != *announced_) {
+  } else if (imageSize != *announced_) {
     word = kDownloadLengthMismatch;
   }
   if (dataReply_) word = *dataReply_;
   announced_.reset();
-  if (word >= 0) flash_.StartProgramming(std::move(image), clock::NowMs());
+  if (word >= 0) {
+    flash_.StartProgramming(std::move(block_), wire::CommandPacket::kHeaderSize, clock::NowMs());
+  }
   return word;
 }
 

@@ -33,8 +33,8 @@ class CameraCommands : public FramedLink::Blocks {
       : settings_(settings), flash_(flash), counters_(counters) {}
 
   bool AcceptsWrite(std::uint32_t length) override;
-  void Written(std::vector<std::uint8_t> block) override;
-  std::optional<std::vector<std::uint8_t>> Reply(std::uint32_t length) override;
+  void Written(CameraBlock block) override;
+  std::optional<ReplyReader> Reply(std::uint32_t length) override;
   void DropReply() { reply_.reset(); }
 
   // Faults. The next `times` replies to the identity request carry `status`.
@@ -67,12 +67,14 @@ class CameraCommands : public FramedLink::Blocks {
   void Respond(const wire::CommandPacket& packet);
   void Answer(std::vector<std::uint8_t> bytes) { reply_ = PendingReply{false, std::move(bytes)}; }
   std::int32_t BeginDownload(std::uint32_t length);
-  std::int32_t DownloadData(std::vector<std::uint8_t> image);
+  // Takes the image from the block it came in, without copying it.
+  std::int32_t DownloadData(std::size_t imageSize);
   bool UnplugStrikes(std::uint16_t code);
 
   const CameraSettings& settings_;
   FlashMemory& flash_;
   CameraCounters& counters_;
+  CameraBlock block_;  // the block being acted on
   std::optional<PendingReply> reply_;
   std::optional<std::uint32_t> announced_;
   std::map<std::uint8_t, PlannedStatus> identityStatus_;

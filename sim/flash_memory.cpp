@@ -3,24 +3,34 @@
 #include <algorithm>
 
 namespace corvane::sim {
+namespace {
+
+constexpr std::uint8_t kErased = 0xFF;
+
+}  // namespace
 
 FlashMemory::FlashMemory(std::uint32_t capacity, std::uint32_t programmingMs)
     : capacity_(capacity), programmingMs_(programmingMs) {}
 
-void FlashMemory::StartProgramming(std::vector<std::uint8_t> image, std::uint64_t nowMs) {
-  // What the previous programming got to write stays, except where the new
-  // image is erased.
-  const std::size_t keep = std::max(settled_.size(), image_.size());
-  settled_ = Read(static_cast<std::uint32_t>(keep), nowMs);
-  if (settled_.size() < image.size()) settled_.resize(image.size());
-  std::fill_n(settled_.begin(), image.size(), 0xFF);
-  image_ = std::move(image);
+void FlashMemory::StartProgramming(CameraBlock block, std::size_t offset, std::uint64_t nowMs) {
+  // What the previous programming got to write stays beyond the new image;
+  // the new image's own range is erased.
+  const std::size_t size = block.size() - offset;
+  const std::size_t keep =
+      std::min<std::size_t>(capacity_, std::max(settledFrom_ + settled_.size(), ImageSize()));
+  std::vector<std::uint8_t> settled(keep > size ? keep - size : 0);
+  if (!settled.empty()) CopyOut(static_cast<std::uint32_t>(size), settled, nowMs);
+  settled_ = std::move(settled);
+  settledFrom_ = size;
+  block_ = std::move(block);
+  offset_ = offset;
   startMs_ = nowMs;
 }
 
 void FlashMemory::Preload(std::vector<std::uint8_t> content) {
   if (content.size() > capacity_) content.resize(capacity_);
   settled_ = std::move(content);
+  settledFrom_ = 0;
 }
 
 std::uint64_t FlashMemory::Elapsed(std::uint64_t nowMs) const {
@@ -52,19 +62,44 @@ ProgramStatus FlashMemory::Status(std::uint64_t nowMs) const {
 
 std::uint32_t FlashMemory::Written(std::uint64_t nowMs) const {
   if (!startMs_) return 0;
-  return static_cast<std::uint32_t>(std::uint64_t{image_.size()} * Percent(nowMs) / 100);
+  return static_cast<std::uint32_t>(std::uint64_t{ImageSize()} * Percent(nowMs) / 100);
 }
 
 std::vector<std::uint8_t> FlashMemory::Read(std::uint32_t length, std::uint64_t nowMs) const {
-  std::vector<std::uint8_t> bytes(std::min(length, capacity_), 0xFF);
-  const std::size_t settled = std::min(bytes.size(), settled_.size());
-  std::copy_n(settled_.begin(), settled, bytes.begin());
-  const std::size_t written = std::min<std::size_t>(bytes.size(), Written(nowMs));
-  std::copy_n(image_.begin(), written, bytes.begin());
-  for (std::uint32_t offset : defective_) {
-    if (offset < written) bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
-  }
+  std::vector<std::uint8_t> bytes(std::min(length, capacity_));
+  CopyOut(0, bytes, nowMs);
   return bytes;
+}
+
+void FlashMemory::CopyOut(std::uint32_t offset, std::span<std::uint8_t> out,
+                          std::uint64_t nowMs) const {
+  // In address order: written image, erased image, settled content, erased.
+  const std::size_t begin = offset;
+  const std::size_t end = begin + out.size();
+  const std::size_t written = Written(nowMs);
+  const std::size_t settledEnd = settledFrom_ + settled_.size();
+  for (std::size_t at = begin; at < end;) {
+    std::uint8_t* to = out.data() + (at - begin);
+    std::size_t upTo = end;
+    if (at < written) {
+      upTo = std::min(end, written);
+      std::copy(block_.data() + offset_ + at, block_.data() + offset_ + upTo, to);
+    } else if (at < ImageSize() || at < settledFrom_ || at >= settledEnd) {
+      if (at < ImageSize())
+        upTo = std::min(end, ImageSize());
+      else if (at < settledFrom_)
+        upTo = std::min(end, settledFrom_);
+      std::fill(to, to + (upTo - at), kErased);
+    } else {
+      upTo = std::min(end, settledEnd);
+      std::copy(settled_.begin() + (at - settledFrom_), settled_.begin() + (upTo - settledFrom_),
+                to);
+    }
+    at = upTo;
+  }
+  for (auto it = defective_.lower_bound(offset); it != defective_.end() && *it < end; ++it) {
+    if (*it < written) out[*it - begin] = static_cast<std::uint8_t>(~out[*it - begin]);
+  }
 }
 
 }  // namespace corvane::sim

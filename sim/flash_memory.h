@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
+#include "sim/camera_block.h"
 #include "wire/program_status.h"
 
 namespace corvane::sim {
@@ -21,13 +23,18 @@ class FlashMemory {
   FlashMemory(std::uint32_t capacity, std::uint32_t programmingMs);
 
   std::uint32_t capacity() const { return capacity_; }
-  void StartProgramming(std::vector<std::uint8_t> image, std::uint64_t nowMs);
+  // The image is the part of `block` from `offset` on; the block is kept as
+  // it came, so that the image is not copied out of it.
+  void StartProgramming(CameraBlock block, std::size_t offset, std::uint64_t nowMs);
   // Content the flash holds before any image, as if programmed long ago
   // (beyond the capacity it is cut off).
   void Preload(std::vector<std::uint8_t> content);
   ProgramStatus Status(std::uint64_t nowMs) const;
   // The first `length` bytes (at most the capacity); 0xFF where erased.
   std::vector<std::uint8_t> Read(std::uint32_t length, std::uint64_t nowMs) const;
+  // The bytes from `offset` on into `out`, as Read would give them; the
+  // whole range must lie within the capacity.
+  void CopyOut(std::uint32_t offset, std::span<std::uint8_t> out, std::uint64_t nowMs) const;
 
   // Faults: a state reported instead of 1 and 2; a percentage the
   // programming never gets past; a cell that stores every byte inverted.
@@ -40,11 +47,17 @@ class FlashMemory {
   std::uint8_t Percent(std::uint64_t nowMs) const;
   bool Erasing(std::uint64_t nowMs) const;
   std::uint32_t Written(std::uint64_t nowMs) const;
+  std::size_t ImageSize() const { return block_.size() - offset_; }
 
   const std::uint32_t capacity_;
   const std::uint32_t programmingMs_;
-  std::vector<std::uint8_t> settled_;  // content outside the image being written
-  std::vector<std::uint8_t> image_;
+  // What earlier programming left beyond the image being written, from
+  // settledFrom_ on; everything else outside the image is erased (0xFF).
+  // Nothing is held for erased bytes.
+  std::vector<std::uint8_t> settled_;
+  std::size_t settledFrom_ = 0;
+  CameraBlock block_;  // the image being written, from offset_ on
+  std::size_t offset_ = 0;
   std::optional<std::uint64_t> startMs_;
   std::optional<std::uint8_t> reportedState_;
   std::optional<std::uint8_t> stopAt_;

@@ -16,6 +16,12 @@ PeerAnswer Ok(std::uint32_t moved) {
 
 }  // namespace
 
+ReplyReader HeldReply(std::vector<std::uint8_t> bytes) {
+  return [bytes = std::move(bytes)](std::uint32_t offset, std::span<std::uint8_t> out) {
+    std::copy_n(bytes.begin() + offset, out.size(), out.begin());
+  };
+}
+
 PeerAnswer FramedLink::Out(const std::uint8_t* data, std::uint32_t size,
                            std::optional<std::uint32_t> limit) {
   if (limit) size = std::min(size, *limit);
@@ -31,12 +37,12 @@ PeerAnswer FramedLink::Out(const std::uint8_t* data, std::uint32_t size,
       if (!hostWrites_ || size > static_cast<std::uint32_t>(stepSize_) || size > remaining) {
         return ProtocolError();
       }
-      block_.insert(block_.end(), data, data + size);
+      block_.Append(data, size);
       done_ += size;
       if (done_ == length_) {
         phase_ = LinkPhase::Header;
         blocks_.Written(std::move(block_));
-        block_.clear();
+        block_ = {};
       }
       return Ok(size);
     }
@@ -63,7 +69,7 @@ PeerAnswer FramedLink::In(std::uint8_t* data, std::uint32_t size,
       std::uint32_t moved =
           std::min({size, static_cast<std::uint32_t>(stepSize_), length_ - done_});
       if (limit) moved = std::min(moved, *limit);
-      std::copy_n(block_.begin() + done_, moved, data);
+      reply_(done_, {data, moved});
       done_ += moved;
       if (done_ == length_) Reset();
       return Ok(moved);
@@ -77,12 +83,15 @@ PeerAnswer FramedLink::In(std::uint8_t* data, std::uint32_t size,
 
 void FramedLink::Reset() {
   phase_ = LinkPhase::Header;
-  block_.clear();
+  // Released, not kept: a block may be as large as the flash.
+  block_ = {};
+  reply_ = nullptr;
 }
 
 void FramedLink::Announce(std::int32_t length) {
   phase_ = LinkPhase::Answer;
-  block_.clear();
+  block_ = {};
+  reply_ = nullptr;
   done_ = 0;
   answer_ = stepSize_;
   const std::int64_t announced = length;
@@ -91,9 +100,14 @@ void FramedLink::Announce(std::int32_t length) {
   if (length_ == 0) {
     answer_ = 0;
   } else if (hostWrites_) {
-    if (!blocks_.AcceptsWrite(length_)) answer_ = 0;
+    if (blocks_.AcceptsWrite(length_)) {
+      // Taken whole, so the pieces never move once they have arrived.
+      block_ = CameraBlock(length_);
+    } else {
+      answer_ = 0;
+    }
   } else if (auto reply = blocks_.Reply(length_)) {
-    block_ = std::move(*reply);
+    reply_ = std::move(*reply);
   } else {
     answer_ = 0;
   }

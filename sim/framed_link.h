@@ -12,13 +12,21 @@
 // protocol error: that transfer stalls and the camera forgets the framed
 // transfer, waiting for a header again. Not thread-safe.
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "kit/simulated/device_peer.h"
+#include "sim/camera_block.h"
 #include "sim/camera_faults.h"
 
 namespace corvane::sim {
+
+// Puts the reply's bytes from `offset` on into `out`.
+using ReplyReader = std::function<void(std::uint32_t offset, std::span<std::uint8_t> out)>;
+// A reader of bytes held for the reply.
+ReplyReader HeldReply(std::vector<std::uint8_t> bytes);
 
 class FramedLink {
  public:
@@ -27,9 +35,11 @@ class FramedLink {
    public:
     virtual ~Blocks() = default;
     virtual bool AcceptsWrite(std::uint32_t length) = 0;
-    virtual void Written(std::vector<std::uint8_t> block) = 0;
+    virtual void Written(CameraBlock block) = 0;
     // The bytes a read of `length` receives; nothing refuses the read.
-    virtual std::optional<std::vector<std::uint8_t>> Reply(std::uint32_t length) = 0;
+    // How a read of `length` gets its bytes, piece by piece as the host
+    // reads them; nothing refuses the read.
+    virtual std::optional<ReplyReader> Reply(std::uint32_t length) = 0;
   };
 
   FramedLink(Blocks& blocks, std::int32_t stepSize) : blocks_(blocks), stepSize_(stepSize) {}
@@ -56,7 +66,8 @@ class FramedLink {
   std::int32_t answer_ = 0;
   std::uint32_t length_ = 0;
   std::uint32_t done_ = 0;
-  std::vector<std::uint8_t> block_;
+  CameraBlock block_;  // what the host writes
+  ReplyReader reply_;  // what the host reads
   int protocolErrors_ = 0;
 };
 
