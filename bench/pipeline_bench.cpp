@@ -5,6 +5,7 @@
 //
 //   corvane_pipeline_bench [runs per size]
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,21 +34,41 @@ namespace {
 constexpr std::uint32_t kCameraNumber = 4711;
 constexpr std::int32_t kFamily = 2;
 
-// Asks for the one camera and the one file, and records only how it ended.
+constexpr int kStages = static_cast<int>(FlashStage::Verified) + 1;
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// Asks for the one camera and the one file, and records how it ended and
+// the CPU time spent from each stage to the next.
 class QuietView : public FlashView {
  public:
   explicit QuietView(std::string path) : path_(std::move(path)) {}
-  RequestOrFailure ReadRequest() override { return RequestFor(path_, kCameraNumber); }
-  void ShowStage(FlashStage) override {}
+  RequestOrFailure ReadRequest() override {
+    last_ = ProcessCpuSeconds();
+    return RequestFor(path_, kCameraNumber);
+  }
+  void ShowStage(FlashStage stage) override {
+    const double now = ProcessCpuSeconds();
+    if (current_ >= 0) stageSeconds[current_] += now - last_;
+    current_ = static_cast<int>(stage);
+    last_ = now;
+  }
   void ClearStatus() override {}
   void SetProgress(int) override {}
   void ShowFailure(FlashFailure, const std::string& message) override { failure = message; }
   void ShowSuccess(const std::string&, const std::string&) override {}
 
   std::string failure;
+  double stageSeconds[kStages] = {};
 
  private:
   std::string path_;
+  int current_ = -1;
+  double last_ = 0;
 };
 
 // A sealed image of exactly `size` bytes with pseudo-random contents.
@@ -67,6 +88,7 @@ struct Figures {
   bool succeeded;
   std::string failure;
   ProcessUse use;
+  std::vector<double> stageSeconds;
 };
 
 // One flash run, metered from the press of the button to its end.
@@ -81,13 +103,16 @@ Figures FlashOnce(const std::string& path, std::uint32_t size) {
 
   notify::MessageQueue queue;
   notify::ScopedWindow window(queue);
-  Figures figures{false, "no driver connection", {}};
+  Figures figures{false, "no driver connection", {}, {}};
   if (Succeeded(OpenDriverConnection(window.handle())) &&
       kit::WaitForAttachedReports(driverHandle, 10'000) && queue.Take(10'000)) {
     QuietView view(path);
     const ProcessMeter meter;
     const FlashOutcome outcome = RunFlashUpdate(view);
-    figures = Figures{outcome.succeeded(), view.failure, meter.Stop()};
+    figures = Figures{outcome.succeeded(),
+                      view.failure,
+                      meter.Stop(),
+                      {view.stageSeconds, view.stageSeconds + kStages}};
   }
   if (driverHandle != nullptr) CloseDriverConnection();
   kit::UseBus(nullptr);
@@ -103,9 +128,13 @@ void PrintRow(std::uint32_t mib, const Figures& f) {
   const double perCpuSecond = bytes / 1e6 / f.use.cpuSeconds;
   const double rssMultiple = static_cast<double>(f.use.peakResidentBytes) / bytes;
   const double rssGoal = 3.2 * bytes + 32.0 * (1u << 20);
-  std::printf("%6u MiB %10.3f %12.0f %10.2fx %9s %14.1f\n", mib, f.use.cpuSeconds, perCpuSecond,
+  std::printf("%6u MiB %10.3f %12.0f %10.2fx %9s %14.1f  ", mib, f.use.cpuSeconds, perCpuSecond,
               rssMultiple, f.use.peakResidentBytes <= rssGoal ? "met" : "MISSED",
               static_cast<double>(f.use.pageFaults) / mib);
+  // Up to the last stage: it ends the run.
+  for (int stage = 0; stage + 1 < kStages; ++stage)
+    std::printf(" %6.0f", f.stageSeconds[stage] * 1e3);
+  std::printf("\n");
 }
 
 // Runs one size in a child and waits for it; the child prints its row.
@@ -133,8 +162,13 @@ int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string dir = tmp != nullptr ? tmp : "/tmp";
   std::printf("whole flash on a virtual camera, virtual clock; MB = 10^6 bytes\n");
-  std::printf("%10s %10s %12s %11s %9s %14s\n", "image", "CPU s", "MB/CPU s", "peak RSS",
-              "RSS goal", "faults per MiB");
+  std::printf("%10s %10s %12s %11s %9s %14s   CPU ms from each stage to the next:\n", "image",
+              "CPU s", "MB/CPU s", "peak RSS", "RSS goal", "faults per MiB");
+  std::printf("%73s", "");
+  for (const char* stage : {"open", "read", "check", "camera", "down", "prog", "verify"}) {
+    std::printf(" %6s", stage);
+  }
+  std::printf("\n");
   for (int run = 0; run < runs; ++run) {
     for (std::uint32_t mib : {1u, 16u, 64u}) corvane::bench::RunChild(dir, mib);
   }

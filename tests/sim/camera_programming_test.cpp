@@ -13,6 +13,11 @@ Bytes Image(std::size_t size, std::uint8_t seed = 1) {
   return image;
 }
 
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 class CameraProgramming : public CameraWire {
  protected:
   void SetUp() override {
@@ -84,6 +89,46 @@ TEST_F(CameraProgramming, NewImageReplacesTheOldOnlyWhereItReaches) {
   Bytes expected = Image(100, 1);
   std::copy(shorter.begin(), shorter.end(), expected.begin());
   EXPECT_EQ(ReadBack(100), expected);
+}
+
+TEST_F(CameraProgramming, ImageStartedOverAnUnfinishedOneKeepsWhatWasWrittenBeyondIt) {
+  const Bytes first = Image(100, 1);
+  Download(first);
+  clock_.Advance(300 + 2700 / 2);  // the erase, then half the writing
+  const Bytes before = ReadBack(100);
+  const std::size_t written = 100 * Poll().percent / 100;
+  ASSERT_GT(written, 40u);
+  ASSERT_LT(written, 100u);
+
+  const Bytes second = Image(40, 200);
+  Download(second);
+  Bytes expected = before;
+  std::fill_n(expected.begin(), 40, 0xFF);  // the new image's range is erased first
+  EXPECT_EQ(ReadBack(120), Concat(expected, Bytes(20, 0xFF)));
+  clock_.Advance(3000);
+  std::copy(second.begin(), second.end(), expected.begin());
+  EXPECT_EQ(ReadBack(100), expected);
+}
+
+// The pieces of one read-back show the flash as it was when the read began,
+// though programming goes on while they are read.
+TEST_F(CameraProgramming, ReadBackInPiecesShowsOneMoment) {
+  const Bytes image = Image(1000);
+  Download(image);
+  clock_.Advance(1500);
+  const Bytes atStart = camera_->Flash(1000);
+  ASSERT_TRUE(Write(Packet(wire::CMD_READ_BACK)));
+  ASSERT_TRUE(Announce(static_cast<std::int32_t>(image.size())));
+  Bytes pieces;
+  while (pieces.size() < image.size()) {
+    clock_.Advance(100);
+    Bytes piece;
+    ASSERT_EQ(In(4, &piece), KIT_SUCCESS);
+    ASSERT_FALSE(piece.empty());
+    pieces.insert(pieces.end(), piece.begin(), piece.end());
+  }
+  EXPECT_EQ(pieces, atStart);
+  EXPECT_EQ(camera_->Flash(1000), image) << "programming went on meanwhile";
 }
 
 TEST_F(CameraProgramming, ZeroDurationFinishesAtOnce) {
