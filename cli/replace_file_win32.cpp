@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "cli/failure.h"
+#include "cli/output_target.h"
 #include "platform/path_separators.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
@@ -55,27 +56,11 @@ bool WriteAll(HANDLE file, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-// Only a regular file or a new name is replaced: a directory or a device
-// (NUL, COM1) is left as it is.
-void RefuseOtherThanAFile(const std::string& path) {
-  const std::wstring wide = WideFromUtf8(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  const bool disk = file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK;
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !disk) {
-    throw Failure(kExitCantCreate,
-                  "cannot write " + path + ": it is not a regular file; it is left untouched");
-  }
-}
-
 }  // namespace
 
 void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   if (BaseNameOf(path).empty()) CannotWrite(path, ERROR_DIRECTORY);
-  RefuseOtherThanAFile(path);
+  OutputTarget(path);
   std::wstring temporary;
   HANDLE file = CreateTemporary(path, &temporary);
   if (file == INVALID_HANDLE_VALUE) CannotWrite(path, GetLastError());
