@@ -13,7 +13,7 @@
 namespace corvane::cli {
 
 int RunCheck(const std::string& path, bool json) {
-  const std::vector<std::uint8_t> image = LoadImageFile(path);
+  const std::vector<std::uint8_t> image = path == "-" ? LoadStandardInput() : LoadImageFile(path);
   const auto length = static_cast<std::uint32_t>(image.size());
 
   std::optional<std::int32_t> family;

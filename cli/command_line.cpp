@@ -10,7 +10,10 @@
 
 #include "cli/commands.h"
 #include "cli/failure.h"
+#include "cli/failure_report.h"
 #include "cli/flash_interruption.h"
+#include "cli/global_options.h"
+#include "cli/help_texts.h"
 #include "cli/output_streams.h"
 #include "cli/process_guards.h"
 #include "cli/program_name.h"
@@ -21,53 +24,6 @@
 namespace corvane::cli {
 namespace {
 
-constexpr const char* kExitCodesText = R"(Exit codes:
-  0   done: the image is intact, the camera is updated and verified
-  64  the command line is wrong, or names no single camera (several attached)
-  65  the image is unfit: empty, no notice marker, wrong checksum, other family
-  66  the input file cannot be opened or read (missing, unreadable, a directory)
-  68  no camera with the given deviceNumber is attached
-  69  no camera is attached, or USB cannot be used
-  70  internal error
-  71  not enough memory
-  73  an output file (seal's OUT, --capture) cannot be created
-  74  the camera's flash does not read back as the file
-  75  output was lost: stdout, stderr or the --capture file could not be written
-  76  the camera did not answer as it should
-  77  a camera is attached but may not be opened (see the udev rule in README)
-  130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
-
-constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
-comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
-with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
-cap=BYTES (flash capacity, K or M suffix; default 64M),
-flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
-FILE's bytes before any download), refuse (the download is refused),
-leave=info|download|status|readback (unplugged when that command arrives).
-Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
-
-constexpr const char* kInterruptionText = R"(Interruption (Ctrl-C, SIGTERM):
-  before the download starts, the run ends at once (exit 130, or 143 for
-  SIGTERM): nothing was written to the camera. Once the download started, a
-  first Ctrl-C only warns and the update goes on; a second Ctrl-C or a SIGTERM
-  stops it before the next transfer, releases the camera and says what it was
-  left with: "download incomplete", "programming not finished" or "not
-  verified" (exit 130 or 143). Flash the camera again before using it.)";
-
-struct Options {
-  bool simulate = false;  // false: real USB
-  std::string simulateText;
-  bool virtualTime = false;
-  bool trace = false;
-  std::string capture;
-  bool json = false;
-  std::string device;
-  std::string file;
-  std::int32_t family = -1;
-  std::string out;
-  std::uint32_t length = 0;
-};
-
 UsbOptions MakeUsbOptions(const Options& options) {
   UsbOptions usb;
   if (options.simulate) usb.simulated = ParseSimulateSpec(options.simulateText);
@@ -75,29 +31,12 @@ UsbOptions MakeUsbOptions(const Options& options) {
     throw Failure(kExitUsage, "--virtual-time works only with --simulate");
   }
   usb.virtualTime = options.virtualTime;
-  usb.trace = options.trace;
+  usb.trace = options.trace || options.verbosity >= 2;
+  usb.kitEvents = options.verbosity == 1 && !options.trace;
+  usb.libusbDebug = options.verbosity >= 3;
   usb.capturePath = options.capture;
+  usb.transferProgress = !options.quiet;
   return usb;
-}
-
-// CLI11 hands "--simulate=" over as the flag's default; the value must be
-// refused, so it is looked for in the words themselves.
-bool EmptySimulateValue(int argc, char** argv) {
-  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-    if (std::string_view(argv[i]) == "--simulate=") return true;
-  }
-  return false;
-}
-
-void AddGlobalOptions(CLI::App& app, Options& options) {
-  app.add_flag("--simulate{default}", options.simulateText, kSimulateHelp)->type_name("[=CAMERAS]");
-  app.add_flag("--virtual-time", options.virtualTime,
-               "With --simulate: run on a virtual clock, so pauses and programming take no time");
-  app.add_flag("--trace", options.trace,
-               "Print every USB transfer and reset request in hex on stderr");
-  app.add_option("--capture", options.capture,
-                 "Write all USB traffic to FILE as a pcap capture (Linux usbmon format)")
-      ->type_name("FILE");
 }
 
 struct Subcommands {
@@ -139,7 +78,8 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
 
   CLI::App* check =
       app.add_subcommand("check", "Tell an image's family and whether its checksum holds");
-  check->add_option("FILE", options.file, "The image file")->required();
+  check->add_option("FILE", options.file, "The image file; - reads it from standard input")
+      ->required();
   check->add_flag("--json", options.json, "Machine-readable output");
 
   CLI::App* flash =
@@ -155,18 +95,24 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
       ->required();
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
+  seal->add_flag("--json", options.json, "Machine-readable output");
+  flash->add_flag("--json", options.json,
+                  "Machine-readable output: one JSON object per line for each event");
   auto [verify, read] = AddCameraReadSubcommands(app, options);
+  for (CLI::App* subcommand : {list, check, flash, seal, verify, read}) {
+    AddGlobalOptions(*subcommand, options);
+  }
   return Subcommands{list, check, flash, seal, verify, read};
 }
 
 constexpr const char* kDescription =
     "Writes firmware images into the flash of USB-attached Velmo infrared cameras.";
 
-// The program as a whole: --version, the exit codes under --help, at most
-// one subcommand.
+// The program as a whole: --version, at most one subcommand. The exit codes
+// come under the program's --help only: set after the subcommands, which
+// would otherwise inherit them.
 void DescribeProgram(CLI::App& app) {
-  app.set_version_flag("--version", ProgramName() + " " CORVANE_VERSION);
-  app.footer(kExitCodesText);
+  app.set_version_flag("-V,--version", ProgramName() + " " CORVANE_VERSION);
   app.require_subcommand(0, 1);
   app.fallthrough();
 }
@@ -186,8 +132,7 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
     PrintError(std::string(e.what()) + " (see --help)");
     return kExitUsage;
   }
-  options.simulate = app.count("--simulate") > 0;
-  if (EmptySimulateValue(argc, argv)) options.simulateText.clear();
+  FinishGlobalOptions(app, options, argc, argv);
   if (app.get_subcommands().empty()) {
     PrintError("a subcommand is needed: list, check, flash, verify, read or seal (see --help)");
     return kExitUsage;
@@ -203,7 +148,7 @@ std::optional<std::string> DeviceOption(const CLI::App& command, const Options& 
 int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
-  if (*run.seal) return RunSeal(options.family, options.file, options.out);
+  if (*run.seal) return RunSeal(options.family, options.file, options.out, options.json);
   if ((*run.flash || *run.verify) && SameFile(options.capture, options.file)) {
     throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
   }
@@ -222,7 +167,9 @@ int Dispatch(const Subcommands& run, const Options& options) {
     return session.FinishCapture(
         RunRead(session, DeviceOption(*run.read, options), options.length, options.out));
   }
-  return session.FinishCapture(RunFlash(session, DeviceOption(*run.flash, options), options.file));
+  const FlashDisplay display{options.quiet, options.json};
+  return session.FinishCapture(
+      RunFlash(session, DeviceOption(*run.flash, options), options.file, display));
 }
 
 int ParseAndRun(int argc, char** argv) {
@@ -234,19 +181,17 @@ int ParseAndRun(int argc, char** argv) {
   DescribeProgram(app);
   AddGlobalOptions(app, options);
   const Subcommands subcommands = AddSubcommands(app, options);
+  app.footer(kExitCodesText);
   if (const std::optional<int> ended = Parse(app, options, argc, argv)) return *ended;
 
   try {
     return Dispatch(subcommands, options);
   } catch (const Failure& failure) {
-    PrintError(failure.what());
-    return failure.code();
+    return ReportFailure(failure.code(), failure.what(), options.json);
   } catch (const std::bad_alloc&) {
-    PrintError("not enough memory");
-    return kExitOsError;
+    return ReportFailure(kExitOsError, "not enough memory", options.json);
   } catch (const std::exception& e) {
-    PrintError(std::string("internal error: ") + e.what());
-    return kExitSoftware;
+    return ReportFailure(kExitSoftware, std::string("internal error: ") + e.what(), options.json);
   }
 }
 

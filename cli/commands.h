@@ -11,8 +11,12 @@ namespace corvane::cli {
 int RunList(UsbSession& session, bool json);
 int RunCheck(const std::string& path, bool json);
 // `device` is the text given with --device; nothing when it was not given.
-int RunFlash(UsbSession& session, const std::optional<std::string>& device,
-             const std::string& path);
+struct FlashDisplay {
+  bool quiet = false;  // only the verdict
+  bool json = false;   // JSON Lines events instead of text
+};
+int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
+             FlashDisplay display);
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
@@ -20,6 +24,6 @@ int RunVerify(UsbSession& session, const std::optional<std::string>& device,
 // The first `length` bytes of the camera's flash into `out`, replaced whole.
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
             const std::string& out);
-int RunSeal(std::int32_t family, const std::string& in, const std::string& out);
+int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json);
 
 }  // namespace corvane::cli

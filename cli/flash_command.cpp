@@ -2,34 +2,85 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
 #include "cli/difference_text.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
+#include "cli/image_file.h"
+#include "cli/json_lines_view.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
+#include "flash/flash_messages.h"
 #include "flash/flash_update.h"
 
 namespace corvane::cli {
+namespace {
 
-int RunFlash(UsbSession& session, const std::optional<std::string>& device,
-             const std::string& path) {
-  session.HandleNotifications();
-  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+std::string SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : "SIGTERM";
+}
 
-  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
-  TerminalView view(session, FlashRequest{path, camera}, progress);
-  const FlashOutcome outcome = RunFlashUpdate(view);
+// The run's exit code; says on stderr what a stop left or where the flash differs.
+int Conclude(const FlashOutcome& outcome) {
   if (const int signal = FlashInterruption::StopSignal()) {
-    PrintError(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
-               FlashInterruption::StateLeft() +
+    PrintError("stopped by " + SignalName(signal) + ": " + FlashInterruption::StateLeft() +
                "; the camera is released and holds an unverified image: flash it again");
     return InterruptedExitCode(signal);
   }
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
   return FlashExitCode(outcome.failure);
+}
+
+nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message) {
+  const int signal = FlashInterruption::StopSignal();
+  nlohmann::json result = {
+      {"event", "result"},
+      {"outcome", signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed")},
+      {"failure", FailureName(outcome.failure)},
+      {"exitCode", code},
+      {"message", outcome.succeeded() ? std::string(kSuccessMessage) : message}};
+  if (signal) {
+    result["signal"] = SignalName(signal);
+    result["stateLeft"] = FlashInterruption::StateLeft();
+  }
+  if (const auto& difference = outcome.firstDifference) {
+    result["difference"] = {{"offset", difference->offset},
+                            {"expected", difference->expected},
+                            {"found", difference->found}};
+  }
+  return result;
+}
+
+std::uint64_t ImageSize(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
+}  // namespace
+
+int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
+             FlashDisplay display) {
+  RequireRegularFile(path);
+  session.HandleNotifications();
+  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+  const FlashRequest request{path, camera};
+
+  if (display.json) {
+    JsonLinesView view(session, request, ImageSize(path));
+    const FlashOutcome outcome = RunFlashUpdate(view);
+    const int code = Conclude(outcome);
+    PrintJsonLine(ResultEvent(outcome, code, view.FailureMessage()));
+    return code;
+  }
+  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
+  TerminalView view(session, request, ImageSize(path), progress, display.quiet);
+  return Conclude(RunFlashUpdate(view));
 }
 
 }  // namespace corvane::cli

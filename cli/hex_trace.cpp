@@ -49,8 +49,21 @@ std::string TraceLine(const kit::TraceRecord& record) {
   return line;
 }
 
+namespace {
+
+std::string EventLine(const kit::TraceRecord& record) {
+  using Kind = kit::TraceRecord::Kind;
+  if (record.kind == Kind::GetDeviceInfo || record.kind == Kind::PutDeviceInfo) {
+    return std::string(record.kind == Kind::GetDeviceInfo ? "get" : "put") +
+           " device information -> " + KitStatusText(record.status);
+  }
+  return record.status == KIT_SUCCESS ? std::string() : TraceLine(record);
+}
+
+}  // namespace
+
 void HexTrace::Record(const kit::TraceRecord& record) {
-  const std::string line = TraceLine(record);
+  const std::string line = detail_ == Detail::Transfers ? TraceLine(record) : EventLine(record);
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
   std::fprintf(out_, "usb: dev %u %s\n", devices_.Of(record.device), line.c_str());

@@ -20,12 +20,16 @@ std::string TraceLine(const kit::TraceRecord& record);
 
 class HexTrace : public kit::TraceSink {
  public:
-  explicit HexTrace(std::FILE* out) : out_(out) {}
+  // Events: the kit's device-information calls and the transfers that
+  // failed; Transfers: every transfer.
+  enum class Detail { Events, Transfers };
+  HexTrace(std::FILE* out, Detail detail) : out_(out), detail_(detail) {}
   void Record(const kit::TraceRecord& record) override;
 
  private:
   std::mutex mutex_;
   std::FILE* out_;
+  Detail detail_;
   kit::capture::DeviceAddresses devices_;
 };
 

@@ -1,5 +1,10 @@
 #include "cli/image_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <new>
 
 #include "cli/failure.h"
@@ -29,9 +34,50 @@ namespace {
   throw Failure(kExitSoftware, "loading " + path + " failed in an unknown way");
 }
 
+const char* KindText(const std::filesystem::file_status& status) {
+  namespace fs = std::filesystem;
+  if (fs::is_fifo(status)) return "a named pipe";
+  if (fs::is_character_file(status)) return "a character device";
+  if (fs::is_block_file(status)) return "a block device";
+  if (fs::is_socket(status)) return "a socket";
+  return "something else";
+}
+
 }  // namespace
 
+void RequireRegularFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
+      std::filesystem::is_directory(status)) {
+    return;
+  }
+  throw Failure(kExitNoInput, path + " is not a regular file (it is " + KindText(status) +
+                                  "); give the image as a file, or to check as - on stdin");
+}
+
+std::vector<std::uint8_t> LoadStandardInput() {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin)) {
+    if (bytes.size() + got > std::numeric_limits<std::uint32_t>::max()) {
+      throw Failure(kExitDataError, "standard input is too large for an image (4 GiB or more)");
+    }
+    try {
+      bytes.insert(bytes.end(), buffer, buffer + got);
+    } catch (const std::bad_alloc&) {
+      throw Failure(kExitOsError, "not enough memory to load standard input");
+    }
+  }
+  if (std::ferror(stdin)) {
+    throw Failure(kExitNoInput, std::string("cannot read standard input: ") + std::strerror(errno));
+  }
+  if (bytes.empty()) throw Failure(kExitDataError, "standard input is empty");
+  return bytes;
+}
+
 std::vector<std::uint8_t> LoadImageFile(const std::string& path) {
+  RequireRegularFile(path);
   std::vector<std::uint8_t> bytes;
   ReadOnlyFile file;
   const ImageFileRead read = ReadImageFile(file, path, [&bytes](std::uint32_t length) {

@@ -10,6 +10,16 @@ namespace corvane::cli {
 // Throws Failure: kExitNoInput when the file cannot be opened or read (a
 // directory included), kExitDataError when it is empty or too long for the
 // image checks' 32-bit lengths, kExitOsError when no memory is left.
+// A named pipe, a device or a socket is refused (kExitNoInput) before it is
+// read: its length says nothing, and reading it may wait for ever.
 std::vector<std::uint8_t> LoadImageFile(const std::string& path);
+
+// The image as standard input gives it, to its end (`check -`); the same
+// failures as for a file.
+std::vector<std::uint8_t> LoadStandardInput();
+
+// Throws Failure (kExitNoInput) when `path` exists and is neither a regular
+// file nor a directory (which the reader refuses in its own words).
+void RequireRegularFile(const std::string& path);
 
 }  // namespace corvane::cli

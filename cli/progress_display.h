@@ -1,7 +1,12 @@
 #pragma once
-// The camera's programming progress on the output: a bar redrawn in place on
-// a terminal, a line per new percentage otherwise (a log, a pipe).
+// Progress on the output: a bar redrawn in place on a terminal, with the
+// rate and the time left, or a line per new percentage otherwise (a log, a
+// pipe). One phase at a time: the download, the camera's programming, the
+// read-back.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace corvane::cli {
 
@@ -9,16 +14,22 @@ class ProgressDisplay {
  public:
   ProgressDisplay(std::FILE* out, bool terminal) : out_(out), terminal_(terminal) {}
 
+  // Starts a phase; `bytes` true when Show is given byte counts (for a rate).
+  void Begin(bool bytes);
   // 0 is the bar's rest position: it ends the display rather than showing 0%.
-  void Show(int percent);
+  void Show(int percent, std::uint64_t bytes = 0);
   // Ends a bar line, so that the next text starts on a line of its own.
   void EndLine();
 
  private:
+  std::string RateAndTimeLeft(int percent, std::uint64_t bytes) const;
+
   std::FILE* out_;
   bool terminal_;
   bool barShown_ = false;
+  bool bytes_ = false;
   int last_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace corvane::cli

@@ -1,15 +1,17 @@
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/image_file.h"
+#include "cli/json_output.h"
 #include "cli/replace_file.h"
 #include "cli/same_file.h"
 #include "image/identify_image.h"
 #include "image/image_builder.h"
 
 namespace corvane::cli {
-int RunSeal(std::int32_t family, const std::string& in, const std::string& out) {
+int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json) {
   std::vector<std::uint8_t> image = LoadImageFile(in);
   if (SameFile(in, out)) {
     throw Failure(
@@ -30,8 +32,17 @@ int RunSeal(std::int32_t family, const std::string& in, const std::string& out) 
     throw Failure(kExitDataError, in + " is too large to seal (the checksum would pass 4 GiB)");
   }
   ReplaceFile(out, image);
-  std::printf("%s: sealed for family %d into %s (%zu bytes)\n", in.c_str(), family, out.c_str(),
-              image.size());
+  if (json) {
+    nlohmann::json sealed = nlohmann::json::object();
+    PutPath(sealed, "file", in);
+    PutPath(sealed, "out", out);
+    sealed["family"] = family;
+    sealed["size"] = image.size();
+    std::printf("%s\n", JsonText(sealed).c_str());
+  } else {
+    std::printf("%s: sealed for family %d into %s (%zu bytes)\n", in.c_str(), family, out.c_str(),
+                image.size());
+  }
   return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/phase_progress.h"
 #include "cli/progress_display.h"
 #include "cli/usb_session.h"
 #include "flash/flash_view.h"
@@ -14,14 +15,15 @@ namespace corvane::cli {
 
 class TerminalView : public FlashView {
  public:
-  TerminalView(UsbSession& session, FlashRequest request, ProgressDisplay& progress)
-      : session_(session), request_(std::move(request)), progress_(progress) {}
+  // `quiet`: the verdict only, no stages and no progress.
+  TerminalView(UsbSession& session, FlashRequest request, std::uint64_t imageSize,
+               ProgressDisplay& progress, bool quiet);
 
   RequestOrFailure ReadRequest() override;
 
   void ShowStage(FlashStage stage) override;
   void ClearStatus() override;
-  void SetProgress(int percent) override { progress_.Show(percent); }
+  void SetProgress(int percent) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
 
@@ -29,6 +31,8 @@ class TerminalView : public FlashView {
   UsbSession& session_;
   FlashRequest request_;
   ProgressDisplay& progress_;
+  bool quiet_;
+  PhaseProgress phases_;
 };
 
 }  // namespace corvane::cli

@@ -1,6 +1,7 @@
 #include "cli/usb_session.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "cli/failure.h"
 #include "cli/program_name.h"
@@ -45,16 +46,20 @@ void UsbSession::Open(const UsbOptions& options) {
     }
     traceSinks_.Add(*capture_);
   }
-  if (options.trace) {
-    hexTrace_ = std::make_unique<HexTrace>(stderr);
+  if (options.trace || options.kitEvents) {
+    hexTrace_ = std::make_unique<HexTrace>(
+        stderr, options.trace ? HexTrace::Detail::Transfers : HexTrace::Detail::Events);
     traceSinks_.Add(*hexTrace_);
   }
+  if (options.transferProgress) traceSinks_.Add(transfers_);
   if (!traceSinks_.empty()) kit::SetTraceSink(&traceSinks_);
 
   std::unique_ptr<kit::Bus> bus;
   if (options.simulated) {
     bus = MakeVirtualCameraBus(*options.simulated);
   } else {
+    // libusb reads it as it initialises.
+    if (options.libusbDebug) ::setenv("LIBUSB_DEBUG", "4", 1);
     bus = std::make_unique<kit::LibusbBus>(CameraDeviceIds());
   }
   bus_ = std::make_unique<StoppableBus>(std::move(bus));

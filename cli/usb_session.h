@@ -12,6 +12,7 @@
 #include "cli/hex_trace.h"
 #include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
+#include "cli/transfer_progress.h"
 #include "kit/bus.h"
 #include "kit/capture/pcap_capture.h"
 #include "platform/clock.h"
@@ -22,8 +23,11 @@ namespace corvane::cli {
 struct UsbOptions {
   std::optional<std::vector<SimulatedCameraSetup>> simulated;  // nothing: real USB
   bool virtualTime = false;                                    // only with simulated cameras
-  bool trace = false;
-  std::string capturePath;  // empty: no capture
+  bool trace = false;                                          // every transfer in hex on stderr
+  bool kitEvents = false;         // the kit's device calls and failed transfers on stderr
+  bool libusbDebug = false;       // libusb's own debug log
+  std::string capturePath;        // empty: no capture
+  bool transferProgress = false;  // count the bulk bytes for Transfers()
 };
 
 class UsbSession {
@@ -45,6 +49,8 @@ class UsbSession {
   // written completely, says so on stderr and turns a success into
   // kExitOutputLost; returns `code` otherwise.
   int FinishCapture(int code) const;
+  // The download's and the read-back's progress (with transferProgress).
+  TransferProgress& Transfers() { return transfers_; }
 
  private:
   void Open(const UsbOptions& options);
@@ -55,6 +61,7 @@ class UsbSession {
   std::optional<clock::ScopedClock> scopedClock_;
   std::unique_ptr<kit::capture::PcapCapture> capture_;
   std::unique_ptr<HexTrace> hexTrace_;
+  TransferProgress transfers_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
   notify::MessageQueue queue_;

@@ -1,9 +1,12 @@
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
 #include "cli/difference_text.h"
 #include "cli/flash_exit_code.h"
+#include "cli/image_file.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
 #include "flash/verify_camera.h"
@@ -12,11 +15,14 @@ namespace corvane::cli {
 
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
               const std::string& path) {
+  RequireRegularFile(path);
   session.HandleNotifications();
   const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
 
   ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
-  TerminalView view(session, FlashRequest{path, camera}, progress);
+  std::error_code error;
+  const std::uint64_t size = std::filesystem::file_size(path, error);
+  TerminalView view(session, FlashRequest{path, camera}, error ? 0 : size, progress, false);
   const FlashOutcome outcome = RunVerifyCamera(view);
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
   return FlashExitCode(outcome.failure);

@@ -4,6 +4,7 @@
 // command line makes of it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "cli_process.h"
@@ -43,34 +44,59 @@ class Flash : public testing::Test {
 };
 
 TEST_F(Flash, ShowsStagesAndPercentagesThenTheVerdict) {
-  const CliRun run = RunCli({"--simulate=7:2", "--virtual-time", "flash", image2_});
+  // Small steps make the download and the read-back long enough to report.
+  const CliRun run = RunCli({"--simulate=7:2:step=64", "--virtual-time", "flash", image2_});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
   std::vector<std::string> stages;
-  std::vector<int> percentages;
+  std::map<std::string, std::vector<int>> percentages;  // by the stage they follow
   const auto lines = Lines(run.out);
   for (const std::string& line : lines) {
     if (IsPercentage(line)) {
-      // Only while the camera programs.
-      EXPECT_EQ(stages.back(), kStages[5]);
-      percentages.push_back(std::stoi(line));
+      percentages[stages.back()].push_back(std::stoi(line));
     } else if (line != lines.back()) {
       stages.push_back(line);
     }
   }
   EXPECT_EQ(stages, kStages);
-  ASSERT_FALSE(percentages.empty());
-  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
-  EXPECT_EQ(percentages.back(), 100);
+  // The download, the programming and the read-back, each up to 100%.
+  for (const std::string& phase : {kStages[4], kStages[5], kStages[6]}) {
+    SCOPED_TRACE(phase);
+    const std::vector<int>& phasePercentages = percentages[phase];
+    ASSERT_GT(phasePercentages.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(phasePercentages.begin(), phasePercentages.end()));
+    EXPECT_EQ(phasePercentages.back(), 100);
+  }
+  EXPECT_EQ(percentages.size(), 3u);
   EXPECT_EQ(lines.back(), "Process completed: Flash update succeeded");
+}
+
+TEST_F(Flash, QuietShowsOnlyTheVerdict) {
+  const CliRun run = RunCli({"--simulate=7:2", "--virtual-time", "flash", "-q", image2_});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Process completed: Flash update succeeded\n");
+  const CliRun failed = RunCli({"--simulate=7:0", "--virtual-time", "-q", "flash", image2_});
+  EXPECT_EQ(failed.exitCode, 65);
+  EXPECT_EQ(failed.out, "");
+  ExpectOneMessage(failed, "Binary file is incompatible with this type of camera!");
+}
+
+TEST_F(Flash, VerboseTellsTheKitsEventsThenEveryTransfer) {
+  const CliRun events = RunCli({"--simulate=7:2", "--virtual-time", "flash", "-v", image2_});
+  ASSERT_EQ(events.exitCode, 0) << events.err;
+  EXPECT_NE(events.err.find("get device information -> done"), std::string::npos) << events.err;
+  EXPECT_EQ(events.err.find("bulk OUT"), std::string::npos) << events.err;
+  const CliRun transfers = RunCli({"--simulate=7:2", "--virtual-time", "-vv", "flash", image2_});
+  ASSERT_EQ(transfers.exitCode, 0) << transfers.err;
+  EXPECT_NE(transfers.err.find("bulk OUT ep 0x"), std::string::npos) << transfers.err;
 }
 
 TEST_F(Flash, DrawsABarOnATerminal) {
   const CliRun run = RunCliOnTerminal({"--simulate=7:2", "--virtual-time", "flash", image2_});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("\r[####"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("########] 100%\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("########] 100%"), std::string::npos) << run.out;
   for (const std::string& line : Lines(run.out)) EXPECT_FALSE(IsPercentage(line)) << line;
 }
 
@@ -196,7 +222,11 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
     } else {
       EXPECT_EQ(run.err, "");
     }
-    const auto lines = Lines(run.out);
+    // The stage lines, without the progress between them.
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(run.out)) {
+      if (!IsPercentage(line)) lines.push_back(line);
+    }
     if (!c.lastStage) {
       EXPECT_EQ(run.out, "");
     } else if (c.exitCode == 0) {

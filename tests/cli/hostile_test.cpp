@@ -112,6 +112,17 @@ std::vector<std::string> Seal(const std::string& out) {
   return {"seal", "--family", "1", "@raw.bin", out};
 }
 
+Surroundings StdinText(const std::string& text) {
+  Surroundings surroundings;
+  surroundings.stdinText = text;
+  return surroundings;
+}
+
+Surroundings StdinImage() {
+  const auto image = SealedImage(2);
+  return StdinText(std::string(image.begin(), image.end()));
+}
+
 Surroundings FullStdoutPipe() {
   Surroundings surroundings;
   surroundings.fullStdoutPipe = true;
@@ -282,6 +293,65 @@ const Hostile kCases[] = {
      SignalWhenHeld(SIGTERM), -1, SIGTERM, nullptr, NamesAre({"hold", "image.bin", "raw.bin"})},
     {"SIGHUP while seal writes", Fifo("hold"), Seal("@out.bin"), HeldInFsync(),
      SignalWhenHeld(SIGHUP), -1, SIGHUP, nullptr, NamesAre({"hold", "image.bin", "raw.bin"})},
+    // Inputs that are no regular files are named as such, and - is stdin.
+    {"check a named pipe",
+     Fifo("in.bin"),
+     {"check", "@in.bin"},
+     {},
+     {},
+     66,
+     0,
+     "in.bin is not a regular file (it is a named pipe)",
+     {}},
+    {"flash from a named pipe",
+     Fifo("in.bin"),
+     {"--simulate=7:2", "flash", "@in.bin"},
+     {},
+     {},
+     66,
+     0,
+     "is not a regular file (it is a named pipe)",
+     [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
+    {"seal from a named pipe",
+     Fifo("in.bin"),
+     {"seal", "--family", "1", "@in.bin", "@out.bin"},
+     {},
+     {},
+     66,
+     0,
+     "is not a regular file",
+     NamesAre({"image.bin", "in.bin", "raw.bin"})},
+    {"check /dev/stdin on a pipe",
+     {},
+     {"check", "/dev/stdin"},
+     StdinText("image"),
+     {},
+     66,
+     0,
+     "/dev/stdin is not a regular file",
+     {}},
+    {"check - reads stdin",
+     {},
+     {"check", "--json", "-"},
+     StdinImage(),
+     {},
+     0,
+     0,
+     nullptr,
+     [](const ScratchDir&, const CliRun& run) {
+       const auto verdict = nlohmann::json::parse(run.out, nullptr, false);
+       EXPECT_EQ(verdict["file"], "-");
+       EXPECT_EQ(verdict["intact"], true);
+     }},
+    {"check - on empty stdin",
+     {},
+     {"check", "-"},
+     StdinText(""),
+     {},
+     65,
+     0,
+     "standard input is empty",
+     {}},
     // File names that are not UTF-8 come out as they are.
     {"check --json on a name that is not UTF-8",
      [](const ScratchDir& dir) { dir.Write(kNotUtf8, SealedImage(2)); },

@@ -105,20 +105,32 @@ TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
 }
 
 TEST(CommandLine, VersionAndHelpOnEachSubcommand) {
-  const CliRun version = RunCli({"--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "corvane-cli " CORVANE_PROJECT_VERSION "\n");
+  for (const char* flag : {"--version", "-V"}) {
+    const CliRun version = RunCli({flag});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "corvane-cli " CORVANE_PROJECT_VERSION "\n");
+  }
 
+  const char* kExitCodesLine = "74  the camera's flash does not read back as the file";
   for (const char* subcommand : {"list", "check", "flash", "seal"}) {
     SCOPED_TRACE(subcommand);
     const CliRun help = RunCli({subcommand, "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find(std::string("corvane-cli ") + subcommand), std::string::npos)
         << help.out;
+    // The global options in each, the exit codes only once, in the program's.
+    for (const char* global : {"--simulate", "--virtual-time", "--trace", "--capture",
+                               "-v,--verbose", "-q,--quiet", "--json"}) {
+      EXPECT_NE(help.out.find(global), std::string::npos) << global;
+    }
+    EXPECT_EQ(help.out.find(kExitCodesLine), std::string::npos) << help.out;
   }
   const CliRun help = RunCli({"--help"});
-  EXPECT_NE(help.out.find("74  the camera's flash does not read back as the file"),
+  EXPECT_NE(help.out.find(kExitCodesLine), std::string::npos);
+  EXPECT_NE(RunCli({"flash", "--help"}).out.find("a second Ctrl-C or a SIGTERM"),
             std::string::npos);
+  // A global option after the subcommand works as well as before it.
+  EXPECT_EQ(RunCli({"list", "--simulate=7:2", "--json"}).exitCode, 0);
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 namespace corvane::cli::test {
 namespace {
 
+// The stage lines, without the read-back's percentages between them.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  for (std::string line; std::getline(stream, line);) {
+    if (line.empty() || line.back() != '%') lines.push_back(line);
+  }
   return lines;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// How a failure that ends the command is reported: one line on stderr and,
+// for a command given --json, one JSON document on stdout,
+// {"error": {"kind": ..., "message": ..., "exitCode": ...}}.
+#include <string>
+
+#include "cli/exit_codes.h"
+
+namespace corvane::cli {
+
+// Returns `code`.
+int ReportFailure(ExitCode code, const std::string& message, bool json);
+
+// The kind's stable name in JSON, e.g. "no-device" for kExitNoDevice.
+std::string ExitKindName(ExitCode code);
+
+}  // namespace corvane::cli

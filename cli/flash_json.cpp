@@ -1,0 +1,65 @@
+#include "cli/flash_json.h"
+
+namespace corvane::cli {
+
+std::string StageName(FlashStage stage) {
+  switch (stage) {
+    case FlashStage::Opening:
+      return "opening";
+    case FlashStage::Reading:
+      return "reading";
+    case FlashStage::Checking:
+      return "checking";
+    case FlashStage::Contacting:
+      return "contacting";
+    case FlashStage::Downloading:
+      return "downloading";
+    case FlashStage::Programming:
+      return "programming";
+    case FlashStage::Verifying:
+      return "verifying";
+    case FlashStage::Verified:
+      return "verified";
+  }
+  return "unknown";
+}
+
+std::string FailureName(FlashFailure failure) {
+  switch (failure) {
+    case FlashFailure::None:
+      return "none";
+    case FlashFailure::NoSourceFile:
+      return "no-source-file";
+    case FlashFailure::NoDeviceSelected:
+      return "no-device-selected";
+    case FlashFailure::CannotOpenFile:
+      return "cannot-open-file";
+    case FlashFailure::FileSize:
+      return "file-size";
+    case FlashFailure::NoImageMemory:
+      return "no-image-memory";
+    case FlashFailure::ReadError:
+      return "read-error";
+    case FlashFailure::FileSystemError:
+      return "file-system-error";
+    case FlashFailure::InvalidFile:
+      return "invalid-file";
+    case FlashFailure::WrongChecksum:
+      return "wrong-checksum";
+    case FlashFailure::CannotContactCamera:
+      return "cannot-contact-camera";
+    case FlashFailure::IncompatibleCamera:
+      return "incompatible-camera";
+    case FlashFailure::DownloadFailed:
+      return "download-failed";
+    case FlashFailure::NoVerificationMemory:
+      return "no-verification-memory";
+    case FlashFailure::ReadBackFailed:
+      return "read-back-failed";
+    case FlashFailure::VerificationFailed:
+      return "verification-failed";
+  }
+  return "unknown";
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,38 @@
+#pragma once
+// The longer texts of corvane-cli's --help.
+namespace corvane::cli {
+
+inline constexpr const char* kExitCodesText = R"(Exit codes:
+  0   done: the image is intact, the camera is updated and verified
+  64  the command line is wrong, or names no single camera (several attached)
+  65  the image is unfit: empty, no notice marker, wrong checksum, other family
+  66  the input file cannot be opened or read (missing, unreadable, a directory)
+  68  no camera with the given deviceNumber is attached
+  69  no camera is attached, or USB cannot be used
+  70  internal error
+  71  not enough memory
+  73  an output file (seal's OUT, --capture) cannot be created
+  74  the camera's flash does not read back as the file
+  75  output was lost: stdout, stderr or the --capture file could not be written
+  76  the camera did not answer as it should
+  77  a camera is attached but may not be opened (see the udev rule in README)
+  130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
+
+inline constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
+comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
+with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
+cap=BYTES (flash capacity, K or M suffix; default 64M),
+flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
+FILE's bytes before any download), refuse (the download is refused),
+leave=info|download|status|readback (unplugged when that command arrives).
+Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
+
+inline constexpr const char* kInterruptionText = R"(Interruption (Ctrl-C, SIGTERM):
+  before the download starts, the run ends at once (exit 130, or 143 for
+  SIGTERM): nothing was written to the camera. Once the download started, a
+  first Ctrl-C only warns and the update goes on; a second Ctrl-C or a SIGTERM
+  stops it before the next transfer, releases the camera and says what it was
+  left with: "download incomplete", "programming not finished" or "not
+  verified" (exit 130 or 143). Flash the camera again before using it.)";
+
+}  // namespace corvane::cli

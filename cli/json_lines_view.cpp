@@ -1,0 +1,54 @@
+#include "cli/json_lines_view.h"
+
+#include <cstdio>
+
+#include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
+#include "cli/json_output.h"
+#include "cli/program_name.h"
+
+namespace corvane::cli {
+namespace {
+
+void PrintProgress(FlashStage phase, int percent, std::uint64_t bytes) {
+  nlohmann::json event = {{"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}};
+  if (phase != FlashStage::Programming) event["bytes"] = bytes;
+  PrintJsonLine(event);
+}
+
+}  // namespace
+
+void PrintJsonLine(const nlohmann::json& event) {
+  std::printf("%s\n", JsonText(event, -1).c_str());
+  std::fflush(stdout);
+}
+
+JsonLinesView::JsonLinesView(UsbSession& session, FlashRequest request, std::uint64_t imageSize)
+    : session_(session),
+      request_(std::move(request)),
+      phases_(session.Transfers(), imageSize, PrintProgress) {}
+
+RequestOrFailure JsonLinesView::ReadRequest() {
+  session_.HandleNotifications();
+  return RequestFor(request_.path, request_.deviceNumber);
+}
+
+void JsonLinesView::ShowStage(FlashStage stage) {
+  FlashInterruption::Entered(stage);
+  phases_.Entered(stage);
+  PrintJsonLine({{"event", "stage"}, {"stage", StageName(stage)}});
+  session_.HandleNotifications();
+}
+
+void JsonLinesView::SetProgress(int percent) {
+  if (percent > 0) PrintProgress(FlashStage::Programming, percent, 0);
+}
+
+void JsonLinesView::ShowFailure(FlashFailure, const std::string& message) {
+  phases_.Abandon();
+  failureMessage_ = message;
+  if (FlashInterruption::StopSignal() == 0) PrintError(message);
+  session_.HandleNotifications();
+}
+
+}  // namespace corvane::cli

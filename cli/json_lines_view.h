@@ -1,0 +1,41 @@
+#pragma once
+// The flash sequence's view for flash --json: one JSON object per line on
+// stdout for each event (a stage entered, progress in a phase). The result
+// line comes from the command once the run is over. Failures also go to
+// stderr as text. Like TerminalView, it applies the posted notifications.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "cli/phase_progress.h"
+#include "cli/usb_session.h"
+#include "flash/flash_view.h"
+
+namespace corvane::cli {
+
+class JsonLinesView : public FlashView {
+ public:
+  JsonLinesView(UsbSession& session, FlashRequest request, std::uint64_t imageSize);
+
+  RequestOrFailure ReadRequest() override;
+  void ShowStage(FlashStage stage) override;
+  void ClearStatus() override { phases_.Abandon(); }
+  void SetProgress(int percent) override;
+  void ShowFailure(FlashFailure failure, const std::string& message) override;
+  void ShowSuccess(const std::string&, const std::string&) override {}
+
+  // The failure's message as the run showed it; empty after a success.
+  const std::string& FailureMessage() const { return failureMessage_; }
+
+ private:
+  UsbSession& session_;
+  FlashRequest request_;
+  PhaseProgress phases_;
+  std::string failureMessage_;
+};
+
+// Prints one event line.
+void PrintJsonLine(const nlohmann::json& event);
+
+}  // namespace corvane::cli

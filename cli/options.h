@@ -1,0 +1,24 @@
+#pragma once
+// What the command line asked for, as CLI11 fills it in.
+#include <cstdint>
+#include <string>
+
+namespace corvane::cli {
+
+struct Options {
+  bool simulate = false;  // false: real USB
+  std::string simulateText;
+  bool virtualTime = false;
+  bool trace = false;
+  int verbosity = 0;  // -v given this many times
+  bool quiet = false;
+  std::string capture;
+  bool json = false;
+  std::string device;
+  std::string file;
+  std::int32_t family = -1;
+  std::string out;
+  std::uint32_t length = 0;  // read --length
+};
+
+}  // namespace corvane::cli

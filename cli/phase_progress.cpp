@@ -1,0 +1,24 @@
+#include "cli/phase_progress.h"
+
+namespace corvane::cli {
+
+void PhaseProgress::Abandon() {
+  transfers_.End();
+  counting_ = false;
+}
+
+void PhaseProgress::Entered(FlashStage stage) {
+  if (counting_) {
+    transfers_.End();
+    counting_ = false;
+    observer_(phase_, 100, imageSize_);
+  }
+  if (stage != FlashStage::Downloading && stage != FlashStage::Verifying) return;
+  phase_ = stage;
+  counting_ = true;
+  transfers_.Begin(
+      stage == FlashStage::Verifying, imageSize_,
+      [this, stage](int percent, std::uint64_t bytes) { observer_(stage, percent, bytes); });
+}
+
+}  // namespace corvane::cli

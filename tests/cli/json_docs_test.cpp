@@ -1,0 +1,142 @@
+// Each JSON example in docs/json.md against what corvane-cli prints: the
+// same field names with the same kinds of value, all the way down.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "cli_process.h"
+#include "scratch_dir.h"
+
+namespace corvane::cli::test {
+namespace {
+
+using nlohmann::json;
+
+// The examples by name; an example of several lines (JSON Lines) is an array.
+std::map<std::string, std::vector<json>> DocumentedExamples() {
+  std::ifstream file(CORVANE_DOCS_DIR "/json.md");
+  std::map<std::string, std::vector<json>> examples;
+  const std::string marker = "<!-- example: ";
+  std::string line, name;
+  bool inBlock = false;
+  while (std::getline(file, line)) {
+    if (line.rfind(marker, 0) == 0) {
+      name = line.substr(marker.size(), line.find(" -->") - marker.size());
+    } else if (line == "```json" && !name.empty()) {
+      inBlock = true;
+    } else if (line == "```") {
+      inBlock = false;
+      name.clear();
+    } else if (inBlock) {
+      examples[name].push_back(line);
+    }
+  }
+  // A block that is one document spread over lines is joined back.
+  for (auto& [exampleName, lines] : examples) {
+    std::vector<json> parsed;
+    std::string joined;
+    for (const json& text : lines) joined += text.get<std::string>() + "\n";
+    const json whole = json::parse(joined, nullptr, false);
+    if (!whole.is_discarded()) {
+      parsed.push_back(whole);
+    } else {
+      for (const json& text : lines) parsed.push_back(json::parse(text.get<std::string>()));
+    }
+    lines = parsed;
+  }
+  return examples;
+}
+
+// Field names and kinds of value; an array by its first element.
+json Shape(const json& value) {
+  if (value.is_object()) {
+    json shape = json::object();
+    for (const auto& [key, field] : value.items()) shape[key] = Shape(field);
+    return shape;
+  }
+  if (value.is_array()) return json::array({value.empty() ? json("empty") : Shape(value[0])});
+  if (value.is_number()) return "number";
+  return value.type_name();
+}
+
+std::vector<json> JsonLines(const std::string& out) {
+  std::vector<json> lines;
+  std::istringstream stream(out);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(json::parse(line, nullptr, false));
+  }
+  return lines;
+}
+
+class JsonDocs : public testing::Test {
+ protected:
+  void ExpectShape(const std::string& name, const json& printed) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(examples_.count(name), 1u) << "no example " << name << " in docs/json.md";
+    ASSERT_EQ(examples_[name].size(), 1u);
+    EXPECT_EQ(Shape(printed), Shape(examples_[name][0])) << printed.dump();
+    checked_.push_back(name);
+  }
+  json Document(const std::vector<std::string>& arguments) {
+    const CliRun run = RunCli(arguments);
+    return json::parse(run.out, nullptr, false);
+  }
+
+  ScratchDir dir_;
+  std::map<std::string, std::vector<json>> examples_ = DocumentedExamples();
+  std::vector<std::string> checked_;
+};
+
+TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
+  const std::string image = dir_.Write("image.bin", SealedImage(2, 1 << 16));
+  const std::string notUtf8 = dir_.Write("im\xff.bin", SealedImage(2));
+  const std::string raw = dir_.Write("raw.bin", UnsealedImage(1));
+
+  ExpectShape("check", Document({"check", "--json", image}));
+  ExpectShape("check-not-utf8", Document({"check", "--json", notUtf8}));
+  ExpectShape("error", Document({"check", "--json", dir_.Path("missing.bin")}));
+  ExpectShape("list", Document({"--simulate=7:2", "list", "--json"}));
+  ExpectShape("seal", Document({"seal", "--json", "--family", "1", raw, dir_.Path("s.bin")}));
+
+  const CliRun verified =
+      RunCli({"--simulate=7:2:step=4096", "--virtual-time", "flash", "--json", image});
+  auto lines = JsonLines(verified.out);
+  ASSERT_FALSE(lines.empty());
+  ExpectShape("flash-verified", lines.back());
+  lines.pop_back();
+  // Every event line has the shape of one documented event, and each
+  // documented event occurs.
+  std::vector<json> documented;
+  for (const json& event : examples_["flash-events"]) documented.push_back(Shape(event));
+  std::set<json> seen;
+  for (const json& event : lines) {
+    EXPECT_NE(std::find(documented.begin(), documented.end(), Shape(event)), documented.end())
+        << event.dump();
+    seen.insert(Shape(event));
+  }
+  EXPECT_EQ(seen.size(), documented.size());
+  checked_.push_back("flash-events");
+
+  const CliRun difference =
+      RunCli({"--simulate=7:2:flip=3", "--virtual-time", "flash", "--json", image});
+  ExpectShape("flash-difference", JsonLines(difference.out).back());
+
+  RunningCli stopped(CORVANE_CLI_PATH, {"--simulate=7:2:prog=60000", "flash", "--json", image});
+  ASSERT_TRUE(stopped.WaitForOutput("\"stage\":\"programming\""));
+  stopped.Signal(SIGTERM);
+  ExpectShape("flash-stopped", JsonLines(stopped.Finish().out).back());
+
+  std::vector<std::string> all;
+  for (const auto& [name, example] : examples_) all.push_back(name);
+  std::sort(checked_.begin(), checked_.end());
+  EXPECT_EQ(checked_, all) << "an example in docs/json.md that no test checks";
+}
+
+}  // namespace
+}  // namespace corvane::cli::test
