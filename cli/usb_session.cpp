@@ -18,6 +18,15 @@ namespace {
 // access; a simulated bus reports at once.
 constexpr std::uint32_t kAttachedReportsTimeoutMs = 15000;
 
+// libusb reads LIBUSB_DEBUG as it initialises: 4 is its most detailed log.
+void SetLibusbDebug() {
+#ifdef _WIN32
+  _putenv_s("LIBUSB_DEBUG", "4");
+#else
+  ::setenv("LIBUSB_DEBUG", "4", 1);
+#endif
+}
+
 }  // namespace
 
 UsbSession::UsbSession(const UsbOptions& options) : capturePath_(options.capturePath) {
@@ -58,8 +67,7 @@ void UsbSession::Open(const UsbOptions& options) {
   if (options.simulated) {
     bus = MakeVirtualCameraBus(*options.simulated);
   } else {
-    // libusb reads it as it initialises.
-    if (options.libusbDebug) ::setenv("LIBUSB_DEBUG", "4", 1);
+    if (options.libusbDebug) SetLibusbDebug();
     bus = std::make_unique<kit::LibusbBus>(CameraDeviceIds());
   }
   bus_ = std::make_unique<StoppableBus>(std::move(bus));
