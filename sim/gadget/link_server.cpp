@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 namespace corvane::gadget {
 namespace {
@@ -161,10 +162,14 @@ void LinkServer::Settle(const kit::PeerAnswer& answer, int fd, bool in) {
       return;
     case kit::PeerAnswer::Kind::Stall:
       Halt(fd, in);
+      std::fprintf(stderr, "corvane-gadget: halted endpoint 0x%02x\n", in ? link_.in : link_.out);
       break;
     case kit::PeerAnswer::Kind::Timeout:
     case kit::PeerAnswer::Kind::Error:
-      break;  // never answered: the host's request ends at its time-out
+      // Never answered: the host's request ends at its time-out.
+      std::fprintf(stderr, "corvane-gadget: no answer on endpoint 0x%02x\n",
+                   in ? link_.in : link_.out);
+      break;
   }
   mirror_.Reset();
 }
