@@ -275,6 +275,7 @@ DWORD LibusbBus::Bulk(BusDeviceId device, std::uint8_t endpoint, std::uint8_t* d
         status = KitStatusFromLibusb(result);
         // A halted endpoint answers nothing until its halt is cleared.
         if (result == LIBUSB_ERROR_PIPE) libusb_clear_halt(opened->handle(), endpoint);
+        if (result == LIBUSB_ERROR_IO && opened->HasLeft()) status = KIT_DEVICE_GONE;
         break;
       }
       // A short packet ends a read, as it would within one transfer.
@@ -292,6 +293,7 @@ DWORD LibusbBus::Control(BusDeviceId device, const SetupPacket& setup, std::uint
   if (opened == nullptr) return KIT_DEVICE_GONE;
   if (data == nullptr && setup.wLength != 0) return KIT_INVALID_ARGUMENT;
   const int result = ControlTransfer(opened->handle(), setup, data, timeoutMs);
+  if (result == LIBUSB_ERROR_IO && opened->HasLeft()) return KIT_DEVICE_GONE;
   if (result < 0) return KitStatusFromLibusb(result);
   if (moved != nullptr) *moved = static_cast<std::uint32_t>(result);
   return KIT_SUCCESS;

@@ -1,6 +1,7 @@
 #include "kit/libusb/opened_device.h"
 
 #include "kit/libusb/status.h"
+#include "platform/clock.h"
 
 namespace corvane::kit {
 
@@ -50,6 +51,17 @@ DWORD OpenedDevice::Claim(std::uint8_t interfaceNumber) {
 void OpenedDevice::Release(std::uint8_t interfaceNumber) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (claimed_.erase(interfaceNumber) != 0) libusb_release_interface(handle_, interfaceNumber);
+}
+
+bool OpenedDevice::HasLeft() const {
+  const std::uint64_t giveUpAt = clock::NowMs() + kLeavingSettleMs;
+  for (;;) {
+    // Asks usbfs without bus traffic; once the device is gone every request
+    // on its node answers "no device".
+    if (libusb_kernel_driver_active(handle_, 0) == LIBUSB_ERROR_NO_DEVICE) return true;
+    if (clock::NowMs() >= giveUpAt) return false;
+    clock::Sleep(kLeavingPollMs);
+  }
 }
 
 }  // namespace corvane::kit

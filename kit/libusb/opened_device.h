@@ -39,6 +39,13 @@ class OpenedDevice {
   // Detaches a kernel driver bound to the interface first.
   DWORD Claim(std::uint8_t interfaceNumber);
   void Release(std::uint8_t interfaceNumber);
+  // Whether the device has left the bus. A transfer cut by the device's
+  // leaving often ends as a plain I/O error before the kernel has seen the
+  // disconnect, so this gives the kernel up to kLeavingSettleMs to see it.
+  bool HasLeft() const;
+
+  static constexpr std::uint32_t kLeavingSettleMs = 500;
+  static constexpr std::uint32_t kLeavingPollMs = 10;
 
  private:
   libusb_device_handle* const handle_;

@@ -188,12 +188,22 @@ TEST_F(LibusbBusTransferTest, EndsATransferInFlightWhenTheDeviceIsPulledOut) {
   EXPECT_EQ(Out({1}, &moved), KIT_DEVICE_GONE);
 }
 
+// The transfer ends as an I/O error (as on a real stack, where the kernel
+// sees the disconnect a moment later); the bus reports the device gone.
 TEST_F(LibusbBusTransferTest, FailsTheTransferDuringWhichTheDeviceLeaves) {
   peer_->UnplugDuringNext(LoopbackPeer::kOut);
   std::uint32_t moved = 0;
   EXPECT_EQ(Out({1, 2, 3}, &moved), KIT_DEVICE_GONE);
   ASSERT_TRUE(events_.WaitFor(Kind::Left));
   EXPECT_EQ(events_.Events().back().device, id_);
+}
+
+TEST_F(LibusbBusTransferTest, ReportsAFailedTransferOfADeviceThatStaysAsAFailure) {
+  peer_->FailNext(LoopbackPeer::kOut);
+  std::uint32_t moved = 0;
+  EXPECT_EQ(Out({1, 2, 3}, &moved), KIT_FAILURE);
+  ASSERT_EQ(Out({4}, &moved), KIT_SUCCESS);
+  EXPECT_EQ(moved, 1u);
 }
 
 TEST_F(LibusbBusTest, ClaimDetachesABoundKernelDriverAndReleaseLetsGo) {

@@ -29,6 +29,11 @@ void LoopbackPeer::StallNext(std::uint8_t endpoint) {
   stallNext_.insert(endpoint);
 }
 
+void LoopbackPeer::FailNext(std::uint8_t endpoint) {
+  std::lock_guard lock(mutex_);
+  failNext_.insert(endpoint);
+}
+
 void LoopbackPeer::UnplugDuringNext(std::uint8_t endpoint) {
   std::lock_guard lock(mutex_);
   unplugNext_.insert(endpoint);
@@ -75,8 +80,9 @@ bool LoopbackPeer::Interrupted(std::uint8_t endpoint, kit::PeerAnswer* answer) {
     *answer = {kit::PeerAnswer::Kind::Stall, 0};
     return true;
   }
-  if (unplugNext_.erase(endpoint) != 0) {
-    if (unplug_) unplug_();
+  const bool unplug = unplugNext_.erase(endpoint) != 0;
+  if (unplug || failNext_.erase(endpoint) != 0) {
+    if (unplug && unplug_) unplug_();
     *answer = {kit::PeerAnswer::Kind::Error, 0};
     return true;
   }

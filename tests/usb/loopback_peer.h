@@ -4,8 +4,8 @@
 // back on 0x81). A read with nothing to give is never answered, as a device
 // that keeps NAKing. On the control pipe, vendor request 1 reads a counting
 // pattern and vendor request 2 stores what it is sent; anything else stalls.
-// Tests can make the next transfer on an endpoint stall, or pull the device
-// out in the middle of it.
+// Tests can make the next transfer on an endpoint stall or fail, or pull the
+// device out in the middle of it (that transfer fails).
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,6 +31,7 @@ class LoopbackPeer : public kit::DevicePeer {
   // one is active.
   void UseSecondAltSetting();
   void StallNext(std::uint8_t endpoint);
+  void FailNext(std::uint8_t endpoint);
   void UnplugDuringNext(std::uint8_t endpoint);
 
   // Sizes of the bulk transfers that reached each endpoint, in order.
@@ -55,6 +56,7 @@ class LoopbackPeer : public kit::DevicePeer {
   std::vector<std::uint8_t> looped_;
   std::vector<std::uint8_t> stored_;
   std::set<std::uint8_t> stallNext_;
+  std::set<std::uint8_t> failNext_;
   std::set<std::uint8_t> unplugNext_;
   std::vector<std::pair<std::uint8_t, std::uint32_t>> transfers_;
   std::function<void()> unplug_;

@@ -182,7 +182,9 @@ int UsbdevfsDevice::Submit(Client& state, UMockdevIoctlData* arg, ResolvedMemory
     return error;
   }
   if (!connected_) {  // the peer pulled itself out during the transfer
-    urb.status = -ESHUTDOWN;
+    // One it failed keeps its error: a real stack often ends the cut
+    // transfer as an I/O error before it notices the disconnect.
+    if (urb.status != -EPROTO) urb.status = -ESHUTDOWN;
     answered = true;
   }
   (answered ? state.completed : state.unanswered).push_back(std::move(urb));

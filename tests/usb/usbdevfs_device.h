@@ -5,7 +5,9 @@
 // the device's side of the wire. Like a real device, a bulk endpoint that
 // stalled stays halted until the host clears the halt; like the kernel,
 // usbfs caps the memory of a transfer in flight, and after a disconnect the
-// URBs in flight end as "shut down" and every further call fails with ENODEV.
+// URBs in flight end as "shut down" (but one that the device failed as it
+// left ends as an I/O error, as a real stack often reports it) and every
+// further call fails with ENODEV.
 //
 // umockdev calls the handler on its own thread; the state (and the peer) is
 // only touched under the device's lock.

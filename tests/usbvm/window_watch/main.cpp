@@ -10,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
+#include "link/driver_connection.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_app.h"
 #include "ui/updater_dialog.h"
@@ -42,7 +43,7 @@ void WatchDeviceList() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  static corvane::kit::LibusbBus bus;
+  static corvane::kit::LibusbBus bus(corvane::CameraDeviceIds());
   corvane::kit::UseBus(&bus);
   QApplication application(argc, argv);
   QTimer::singleShot(0, WatchDeviceList);
