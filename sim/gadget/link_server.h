@@ -9,6 +9,12 @@
 // A gadget learns of an OUT transfer only when the host's data has arrived:
 // a fault the peer plans for an OUT transfer therefore hits the host on its
 // next transfer, while IN faults hit the very transfer they are planned for.
+//
+// The bulk side serves one transfer at a time, in the order the framing
+// gives: while it holds an answer the host has not read, it reads nothing
+// the host writes. A host that gave up in the middle of a framed transfer
+// therefore meets a gadget that waits for that read until a link reset
+// (where the camera itself would stall the unexpected write).
 #include <linux/usb/functionfs.h>
 
 #include <cstdint>
