@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace corvane::gadget {
 namespace {
@@ -16,12 +18,25 @@ namespace {
 // The largest single request: a UDC without scatter-gather needs the
 // buffer in one contiguous kernel allocation.
 constexpr std::uint32_t kPieceSize = 64 * 1024;
+constexpr int kHaltTries = 1000;
 
-// FunctionFS halts an endpoint when it is used against its direction.
-void Halt(int fd, bool in) {
+// FunctionFS halts an endpoint when it is used against its direction, and
+// then fails that call with EBADMSG.
+// Now and then it answers EAGAIN instead, and the next try halts.
+void Halt(int fd, bool in, std::uint8_t address) {
   std::uint8_t byte = 0;
-  const ssize_t ignored = in ? read(fd, &byte, 1) : write(fd, &byte, 1);
-  (void)ignored;
+  ssize_t result = 0;
+  for (int tries = 0; tries < kHaltTries; ++tries) {
+    result = in ? read(fd, &byte, 1) : write(fd, &byte, 1);
+    if (result >= 0 || errno != EAGAIN) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (result < 0 && errno == EBADMSG) {
+    std::fprintf(stderr, "corvane-gadget: halted endpoint 0x%02x\n", address);
+  } else {
+    std::fprintf(stderr, "corvane-gadget: could not halt endpoint 0x%02x: %s\n", address,
+                 result < 0 ? std::strerror(errno) : "no error");
+  }
 }
 
 }  // namespace
@@ -161,8 +176,7 @@ void LinkServer::Settle(const kit::PeerAnswer& answer, int fd, bool in) {
       mirror_.Moved(buffer_.data(), answer.moved);
       return;
     case kit::PeerAnswer::Kind::Stall:
-      Halt(fd, in);
-      std::fprintf(stderr, "corvane-gadget: halted endpoint 0x%02x\n", in ? link_.in : link_.out);
+      Halt(fd, in, in ? link_.in : link_.out);
       break;
     case kit::PeerAnswer::Kind::Timeout:
     case kit::PeerAnswer::Kind::Error:
