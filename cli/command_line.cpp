@@ -84,7 +84,9 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
 
   CLI::App* flash =
       app.add_subcommand("flash", "Write an image into a camera's flash and verify it");
-  AddDeviceOption(*flash, options);
+  CLI::Option* device = AddDeviceOption(*flash, options);
+  flash->add_flag("--all", options.all, "Flash every attached camera of the image's family at once")
+      ->excludes(device);
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -168,6 +170,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
         RunRead(session, DeviceOption(*run.read, options), options.length, options.out));
   }
   const FlashDisplay display{options.quiet, options.json};
+  if (options.all) return session.FinishCapture(RunFlashAll(session, options.file));
   return session.FinishCapture(
       RunFlash(session, DeviceOption(*run.flash, options), options.file, display));
 }

@@ -19,6 +19,7 @@ struct Options {
   std::int32_t family = -1;
   std::string out;
   std::uint32_t length = 0;  // read --length
+  bool all = false;          // flash --all
 };
 
 }  // namespace corvane::cli

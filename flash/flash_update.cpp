@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "flash/check_camera.h"
+#include "flash/camera_steps.h"
 #include "flash/check_image.h"
 #include "flash/flash_messages.h"
 #include "flash/load_image.h"
-#include "flash/programming_wait.h"
-#include "flash/send_image.h"
 #include "flash/step_failure.h"
-#include "flash/verify_flash.h"
 #include "platform/file.h"
 
 namespace corvane {
@@ -29,10 +26,7 @@ FlashOutcome RunSteps(FlashView& view, ReadOnlyFile& file) {
   std::int32_t family = 0;
   FlashOutcome outcome = LoadImage(view, file, asked.request->path, image);
   if (outcome.succeeded()) outcome = CheckImage(view, image, &family);
-  if (outcome.succeeded()) outcome = CheckCamera(view, camera, family);
-  if (outcome.succeeded()) outcome = SendImage(view, camera, image);
-  if (outcome.succeeded()) WaitWhileProgramming(view, camera);
-  if (outcome.succeeded()) outcome = VerifyFlash(view, camera, image);
+  if (outcome.succeeded()) outcome = RunCameraSteps(view, camera, image, family);
   return outcome;
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The views of flash --all: one per camera, each drawing its camera's line.
+// The interruption policy follows the camera that got furthest, so that a
+// signal never ends the program at once while any camera is being written.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cli/camera_lines.h"
+#include "flash/flash_cameras.h"
+
+namespace corvane::cli {
+
+class CameraLineViews : public CameraViews {
+ public:
+  CameraLineViews(CameraLines& lines, const std::vector<std::uint32_t>& cameras);
+  ~CameraLineViews() override;
+
+  FlashView& ViewFor(std::uint32_t deviceNumber) override;
+  // The message the camera's run ended with; empty after a verified update.
+  std::string MessageOf(std::uint32_t deviceNumber) const;
+
+  // Called by each camera's view as it enters a stage.
+  void Reached(FlashStage stage);
+
+ private:
+  class LineView;
+  std::vector<std::uint32_t> cameras_;
+  std::vector<std::unique_ptr<LineView>> views_;
+  std::mutex stageMutex_;
+  int furthest_ = -1;
+};
+
+}  // namespace corvane::cli

@@ -1,0 +1,107 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "cli/camera_choice.h"
+#include "cli/camera_line_views.h"
+#include "cli/commands.h"
+#include "cli/difference_text.h"
+#include "cli/failure.h"
+#include "cli/flash_exit_code.h"
+#include "cli/flash_interruption.h"
+#include "cli/program_name.h"
+#include "cli/terminal_view.h"
+#include "flash/device_number_text.h"
+
+namespace corvane::cli {
+namespace {
+
+bool Skipped(const CameraRun& run) {
+  return run.outcome.failure == FlashFailure::IncompatibleCamera;
+}
+
+// Which ending of several decides the exit code: a camera known to hold a
+// wrong image outweighs one that stopped answering.
+int Severity(ExitCode code) {
+  switch (code) {
+    case kExitOk:
+      return 0;
+    case kExitProtocol:
+      return 1;
+    case kExitVerifyFailed:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+std::string EndingText(const CameraRun& run, const CameraLineViews& views) {
+  if (run.outcome.succeeded()) return "verified";
+  if (Skipped(run)) return "skipped: of another family than the image";
+  return views.MessageOf(run.deviceNumber);
+}
+
+// The table after every camera's line, and the failures once more on stderr.
+void PrintSummary(const std::vector<CameraRun>& runs, const CameraLineViews& views) {
+  std::printf("\n%-12s %-56s %s\n", "camera", "ending", "exit");
+  for (const CameraRun& run : runs) {
+    const std::string code =
+        Skipped(run) ? "-" : std::to_string(FlashExitCode(run.outcome.failure));
+    std::printf("%-12s %-56s %s\n", DeviceNumberText(run.deviceNumber).c_str(),
+                EndingText(run, views).c_str(), code.c_str());
+  }
+  std::fflush(stdout);
+  for (const CameraRun& run : runs) {
+    if (run.outcome.succeeded() || Skipped(run)) continue;
+    std::string text =
+        "camera " + DeviceNumberText(run.deviceNumber) + ": " + views.MessageOf(run.deviceNumber);
+    if (run.outcome.firstDifference) text += "; " + DifferenceText(*run.outcome.firstDifference);
+    PrintError(text);
+  }
+}
+
+int WorstExitCode(const std::vector<CameraRun>& runs) {
+  ExitCode worst = kExitOk;
+  bool anyFlashed = false;
+  for (const CameraRun& run : runs) {
+    if (Skipped(run)) continue;
+    anyFlashed = true;
+    const ExitCode code = FlashExitCode(run.outcome.failure);
+    if (Severity(code) > Severity(worst)) worst = code;
+  }
+  if (!anyFlashed) {
+    PrintError("no attached camera is of the image's family; nothing was written");
+    return kExitDataError;
+  }
+  return worst;
+}
+
+std::vector<std::uint32_t> AttachedCameras(UsbSession& session) {
+  session.HandleNotifications();
+  if (session.Cameras().empty()) ChooseCamera({}, session.AccessProblems(), std::nullopt);
+  return session.Cameras();
+}
+
+}  // namespace
+
+int RunFlashAll(UsbSession& session, const std::string& path) {
+  const std::vector<std::uint32_t> cameras = AttachedCameras(session);
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  ProgressDisplay progress(stdout, terminal);
+  TerminalView imageView(session, FlashRequest{path, 0}, progress);
+  CameraLines lines(stdout, terminal, cameras);
+  CameraLineViews views(lines, cameras);
+
+  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, views);
+  if (!outcome.image.succeeded()) return FlashExitCode(outcome.image.failure);
+  PrintSummary(outcome.cameras, views);
+  if (const int signal = FlashInterruption::StopSignal()) {
+    PrintError(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+               "; the cameras not verified hold an unverified image: flash them again");
+    return InterruptedExitCode(signal);
+  }
+  return WorstExitCode(outcome.cameras);
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,15 @@
+#pragma once
+// The steps of an update that involve the camera, once the image is loaded
+// and checked: its family, the download, the programming wait, the read-back.
+#include <cstdint>
+
+#include "flash/flash_outcome.h"
+#include "flash/flash_view.h"
+#include "flash/image_in_memory.h"
+
+namespace corvane {
+
+FlashOutcome RunCameraSteps(FlashView& view, std::uint32_t deviceNumber, const ImageInMemory& image,
+                            std::int32_t imageFamily);
+
+}  // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+// One image into several cameras at once. The file is loaded and checked
+// once; then each camera runs its family check, download, programming wait
+// and read-back on a thread of its own. Their commands still go one at a
+// time through deviceTableLock; what overlaps is the cameras' programming,
+// which is where the time goes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "flash/flash_outcome.h"
+#include "flash/flash_view.h"
+
+namespace corvane {
+
+// Where each camera's run is shown. A view is used by its camera's thread
+// only, but the views of different cameras are used at the same time.
+class CameraViews {
+ public:
+  virtual ~CameraViews() = default;
+  virtual FlashView& ViewFor(std::uint32_t deviceNumber) = 0;
+};
+
+struct CameraRun {
+  std::uint32_t deviceNumber = 0;
+  FlashOutcome outcome;
+};
+
+struct CamerasOutcome {
+  FlashOutcome image;              // loading and checking the file
+  std::vector<CameraRun> cameras;  // in the order asked; empty when the image failed
+};
+
+// `imageView` shows the file's stages and failures; its ReadRequest is not
+// used. A camera that fails or leaves does not stop the others. Returns when
+// every camera's run is over.
+CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
+                            const std::vector<std::uint32_t>& cameras, CameraViews& views);
+
+}  // namespace corvane

@@ -1,0 +1,188 @@
+// flash --all on several virtual cameras at once: which cameras are flashed,
+// each camera's own lines, the summary table and the exit code of the worst
+// ending. Under the thread sanitizer these runs also check the threads.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "cli_process.h"
+#include "scratch_dir.h"
+
+namespace corvane::cli::test {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+struct SummaryRow {
+  std::string ending;
+  std::string exit;
+};
+
+// The table's rows by deviceNumber, from the lines after its heading.
+std::map<std::string, SummaryRow> Summary(const std::string& out) {
+  std::map<std::string, SummaryRow> rows;
+  bool inTable = false;
+  for (const std::string& line : Lines(out)) {
+    if (line.rfind("camera ", 0) == 0 && line.find(" ending ") != std::string::npos) {
+      inTable = true;
+    } else if (inTable && line.size() > 70) {
+      const auto end = line.find_last_not_of(' ', 68);
+      rows[line.substr(0, line.find(' '))] = {line.substr(13, end - 12), line.substr(70)};
+    }
+  }
+  return rows;
+}
+
+// The lines one camera's run printed, without the tag.
+std::vector<std::string> LinesOf(const std::string& out, const std::string& camera) {
+  std::vector<std::string> lines;
+  const std::string tag = "camera " + camera + ": ";
+  for (const std::string& line : Lines(out)) {
+    if (line.rfind(tag, 0) == 0) lines.push_back(line.substr(tag.size()));
+  }
+  return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+class FlashAll : public testing::Test {
+ protected:
+  CliRun Run(const std::string& cameras) const {
+    return RunCli({"--simulate=" + cameras, "--virtual-time", "flash", "--all", image_});
+  }
+
+  ScratchDir dir_;
+  const std::string image_ = dir_.Write("family2.bin", SealedImage(2));
+};
+
+TEST_F(FlashAll, FlashesOnlyTheCamerasOfTheImagesFamily) {
+  const CliRun run = Run("1:2,2:0,3:2:prog=9000,4:1");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(run.err, "");
+
+  const auto summary = Summary(run.out);
+  ASSERT_EQ(summary.size(), 4u) << run.out;
+  for (const char* camera : {"1", "3"}) {
+    EXPECT_EQ(summary.at(camera).ending, "verified");
+    EXPECT_EQ(summary.at(camera).exit, "0");
+    const auto lines = LinesOf(run.out, camera);
+    EXPECT_TRUE(Has(lines, "Downloading data to device")) << run.out;
+    EXPECT_TRUE(Has(lines, "100%")) << run.out;
+    EXPECT_EQ(lines.back(), "Process completed: Flash update succeeded");
+  }
+  for (const char* camera : {"2", "4"}) {
+    EXPECT_EQ(summary.at(camera).ending, "skipped: of another family than the image");
+    EXPECT_EQ(summary.at(camera).exit, "-");
+    EXPECT_EQ(LinesOf(run.out, camera),
+              (std::vector<std::string>{"Contacting camera",
+                                        "Binary file is incompatible with this type of camera!"}));
+  }
+  // The file is loaded and checked once, for all of them.
+  const auto lines = Lines(run.out);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Checking data"), 1);
+}
+
+struct Mix {
+  const char* name;
+  std::string cameras;
+  int exitCode;
+  std::map<std::string, SummaryRow> summary;
+  std::vector<std::string> errors;  // stderr lines after the program's name
+};
+
+TEST_F(FlashAll, AFailingCameraDoesNotStopTheOthersAndTheWorstEndingDecides) {
+  const Mix cases[] = {
+      {"one fails mid-download",
+       "1:2,5:2:refuse,6:2",
+       76,
+       {{"1", {"verified", "0"}},
+        {"5", {"Error while downlading data", "76"}},
+        {"6", {"verified", "0"}}},
+       {"camera 5: Error while downlading data"}},
+      {"one unplugged during its wait",
+       "1:2,7:2:leave=status,8:2",
+       76,
+       {{"1", {"verified", "0"}},
+        {"7", {"Error while reading from device", "76"}},
+        {"8", {"verified", "0"}}},
+       {"camera 7: Error while reading from device"}},
+      {"a wrong flash outweighs a camera gone",
+       "1:2,7:2:leave=download,9:2:flip=3",
+       74,
+       {{"1", {"verified", "0"}},
+        {"7", {"Error while downlading data", "76"}},
+        {"9", {"Verification failed", "74"}}},
+       {"camera 7: Error while downlading data",
+        "camera 9: Verification failed; first difference at offset 3 (0x3)"}},
+  };
+  for (const Mix& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = Run(c.cameras);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    const auto summary = Summary(run.out);
+    ASSERT_EQ(summary.size(), c.summary.size()) << run.out;
+    for (const auto& [camera, row] : c.summary) {
+      EXPECT_EQ(summary.at(camera).ending, row.ending) << camera;
+      EXPECT_EQ(summary.at(camera).exit, row.exit) << camera;
+    }
+    const auto errors = Lines(run.err);
+    ASSERT_EQ(errors.size(), c.errors.size()) << run.err;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      EXPECT_EQ(errors[i].rfind("corvane-cli: " + c.errors[i], 0), 0u) << errors[i];
+    }
+  }
+}
+
+TEST_F(FlashAll, EndsBeforeAnyCameraWhenNothingCanBeFlashed) {
+  dir_.Write("no-marker.bin", std::vector<std::uint8_t>(100, 0x11));
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {"no camera", {"--simulate=none", "flash", "--all", image_}, 69, "no camera is attached"},
+      {"none of the family",
+       {"--simulate=1:0,2:1", "flash", "--all", image_},
+       65,
+       "no attached camera is of the image's family"},
+      {"an image without marker",
+       {"--simulate=1:2", "flash", "--all", dir_.Path("no-marker.bin")},
+       65,
+       "Invalid file!"},
+      {"with --device",
+       {"--simulate=1:2", "flash", "--all", "--device", "1", image_},
+       64,
+       "excludes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Downloading"), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(FlashAll, RedrawsOneLinePerCameraOnATerminal) {
+  const CliRun run =
+      RunCliOnTerminal({"--simulate=1:2,2:2", "--virtual-time", "flash", "--all", image_});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  // Back up over the block of two lines, then each cleared and redrawn.
+  EXPECT_NE(run.out.find("\033[2A\r\033[2Kcamera 1: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("] 100%"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\r\033[2Kcamera 2: Process completed: Flash update succeeded\r\n"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace corvane::cli::test
