@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 
 #include "cli/camera_choice.h"
@@ -17,22 +16,17 @@ std::string CameraText(std::uint32_t camera) {
 }
 
 // The whole read-back in one block: the camera sends it in one exchange.
-std::vector<std::uint8_t> ReadFlash(UsbSession& session, std::uint32_t camera,
-                                    std::uint32_t length) {
+std::vector<std::uint8_t> ReadFlash(std::uint32_t camera, std::uint32_t length) {
   std::vector<std::uint8_t> bytes(length, 0);
   std::printf("Reading %u bytes of flash from %s\n", static_cast<unsigned>(length),
               CameraText(camera).c_str());
   std::fflush(stdout);
-  const ResultCode result = ReadBackFlash(camera, bytes.data(), length);
-  session.HandleNotifications();
-  if (Succeeded(result)) return bytes;
-  const auto& attached = session.Cameras();
-  if (std::find(attached.begin(), attached.end(), camera) == attached.end()) {
-    throw Failure(kExitProtocol,
-                  CameraText(camera) + " left while its flash was read; nothing was written");
-  }
+  // Whether the camera left cannot be told yet: its removal may still be
+  // on its way.
+  if (Succeeded(ReadBackFlash(camera, bytes.data(), length))) return bytes;
   throw Failure(kExitProtocol, CameraText(camera) + " did not send " + std::to_string(length) +
-                                   " bytes of its flash (is it that large?); nothing was written");
+                                   " bytes of its flash (it left, or its flash is smaller); "
+                                   "nothing was written");
 }
 
 }  // namespace
@@ -44,7 +38,7 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
   // Refused before the camera is read, not after.
   OutputTarget(out);
 
-  const std::vector<std::uint8_t> bytes = ReadFlash(session, camera, length);
+  const std::vector<std::uint8_t> bytes = ReadFlash(camera, length);
   ReplaceFile(out, bytes);
   std::printf("%s: %u bytes of flash written to %s\n", CameraText(camera).c_str(),
               static_cast<unsigned>(length), out.c_str());

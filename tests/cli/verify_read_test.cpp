@@ -135,13 +135,15 @@ TEST_F(CameraFlash, ReadRefusesAndLeavesAnOlderFileAsItWas) {
        "--simulate=7:2:cap=1K",
        {"--length", "2048", "OUT"},
        76,
-       "camera 7 did not send 2048 bytes of its flash (is it that large?); nothing was written",
+       "camera 7 did not send 2048 bytes of its flash (it left, or its flash is smaller); "
+       "nothing was written",
        true},
       {"camera gone during the read",
        Holding("image.bin", ":leave=readback"),
        {"--length", "100", "OUT"},
        76,
-       "camera 7 left while its flash was read; nothing was written",
+       "camera 7 did not send 100 bytes of its flash (it left, or its flash is smaller); "
+       "nothing was written",
        true},
       {"absent device",
        "--simulate=7:2",
