@@ -89,7 +89,8 @@ int RunFlashAll(UsbSession& session, const std::string& path) {
   const std::vector<std::uint32_t> cameras = AttachedCameras(session);
   const bool terminal = isatty(STDOUT_FILENO) == 1;
   ProgressDisplay progress(stdout, terminal);
-  TerminalView imageView(session, FlashRequest{path, 0}, progress);
+  // Only loads and checks the image: no transfer progress to show.
+  TerminalView imageView(session, FlashRequest{path, 0}, 0, progress, false);
   CameraLines lines(stdout, terminal, cameras);
   CameraLineViews views(lines, cameras);
 
