@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The image checks and the read-back compare over 16 and 64 MiB images next to
 // zlib's crc32, memchr and memcmp, in bytes per second, with the goals' ratios
 // printed at the end of the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // flash --all against flashing one camera: corvane-cli itself, run on 1, 2, 8
 // and 32 virtual cameras that each take 4 s to program, on the real clock.
 // The cameras' commands take turns through the link's lock, so the gain can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A whole flash of 1, 16 and 64 MiB images onto a virtual camera in this
 // process, on the virtual clock: file read, checks, family query, download,
 // programming, read-back and compare. Each size runs in a child process of

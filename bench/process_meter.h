@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the process spends between two points: CPU time of all its threads,
 // page faults, and the peak of its resident memory in between.

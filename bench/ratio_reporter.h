@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Prints Google Benchmark's usual table, then each goal as the ratio of two
 // benchmarks' bytes per second measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which attached camera a command works on: the one --device names, or else
 // the only one attached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printable part of a camera's 30-byte CameraInfo, for listing.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The views of flash --all: one per camera, each drawing its camera's line.
 // The interruption policy follows the camera that got furthest, so that a

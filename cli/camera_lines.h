@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Several cameras' runs on one output, each on a line of its own: on a
 // terminal a block of lines redrawn in place, one per camera; otherwise a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // corvane-cli's options and subcommands, and what runs for each.
 

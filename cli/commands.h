@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The subcommands. Each returns its exit code or throws Failure.
 #include <cstdint>

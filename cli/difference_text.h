@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The first byte where a camera's flash differs from the file, for stderr.
 #include <string>

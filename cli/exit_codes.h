@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The command line's exit codes, in the sysexits tradition: one code per kind
 // of failure, so that scripts can tell them apart.

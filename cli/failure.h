@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A failure that ends the command: one message for stderr and the exit code
 // of its kind. Thrown where the failure is found, reported once by main.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a failure that ends the command is reported: one line on stderr and,
 // for a command given --json, one JSON document on stdout,

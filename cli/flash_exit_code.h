@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which exit code ends a flash run, by the way the run ended.
 #include "cli/exit_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What SIGINT and SIGTERM do while corvane-cli flashes a camera.
 //

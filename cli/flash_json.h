@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The names flash --json gives the run's stages and failure kinds. They are
 // part of the documented output (docs/json.md) and stay as they are.

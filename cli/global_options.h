@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The options every subcommand takes. They are declared on the program and
 // on each subcommand, so that each subcommand's --help lists them and they

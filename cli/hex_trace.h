@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The --trace sink: every bulk and control transfer of the kit as one line of
 // hex on a stream, with the device, direction, endpoint and outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Loads a whole image file for check and seal, with the command line's
 // message and exit code for each way that can fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Each platform's way to route SIGINT and SIGTERM to one handler for a while.
 namespace corvane::cli {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The flash sequence's view for flash --json: one JSON object per line on
 // stdout for each event (a stage entered, progress in a phase). The result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // JSON for scripts. A file name on Linux is bytes, not necessarily UTF-8,
 // and JSON strings are UTF-8: a name that is not valid UTF-8 is written with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Words for the kit's statuses, for traces and messages.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the command line asked for, as CLI11 fills it in.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Output that did not arrive is a failure, not a success: a full disk, a
 // closed pipe end or a closed descriptor behind stdout would otherwise let a

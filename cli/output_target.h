@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a command may write a whole new file. Replacing a named pipe or a
 // device node with a regular file would silently break whatever uses it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Starts and ends the byte count of the download and of the read-back as a
 // flash run enters its stages, and tells an observer how far each has come.

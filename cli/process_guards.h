@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What each platform needs before a command runs, so that its output and its
 // files fail loudly rather than silently.

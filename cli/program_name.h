@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The name messages start with: the program's name, found as the window finds
 // its own (platform/program_name.h); "corvane-cli" when argv[0] gives none.

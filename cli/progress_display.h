@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Progress on the output: a bar redrawn in place on a terminal, with the
 // rate and the time left, or a line per new percentage otherwise (a log, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Writes a whole file so that readers see either the old file or the
 // complete new one, never a part: the bytes go to a temporary file in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The virtual cameras that --simulate asks for. The text is a comma-separated
 // list of cameras, each "deviceNumber:family" followed by optional settings

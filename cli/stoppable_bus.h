@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bus under a flash that may be stopped: every transfer is passed on
 // until FlashInterruption asks for a stop, and refused from then on, before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A hidden temporary file next to its target, removed on every way out of
 // the program that can still run code: an exception, a write error (a full

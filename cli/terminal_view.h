@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The flash sequence's view on a terminal: stages as lines on stdout, the
 // camera's progress through a ProgressDisplay, failures on stderr. It is also

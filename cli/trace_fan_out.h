@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kit takes one trace sink; --trace and --capture may both want it.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How far a download or a read-back has come, from the bulk transfers the kit
 // traces: the link's own operations stay as they are, and the share is told

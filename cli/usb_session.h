@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Everything list and flash need around the camera link for one command:
 // the bus (virtual cameras or libusb), the trace and capture sinks, the

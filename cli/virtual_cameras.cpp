@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/virtual_cameras.h"
 
 #include "cli/image_file.h"

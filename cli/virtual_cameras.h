@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The simulated bus with the virtual cameras that --simulate asked for,
 // plugged in before the driver connection opens.

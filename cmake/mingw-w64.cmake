@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-builds for 64-bit Windows with mingw-w64 (posix threads, for
 # std::thread and std::mutex) against the libraries that scripts/windows-deps
 # builds into its cache.

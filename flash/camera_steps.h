@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The steps of an update that involve the camera, once the image is loaded
 // and checked: its family, the download, the programming wait, the read-back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The step that refuses a camera of another family than the image's. Only
 // queries reach the camera before it has passed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The step before any camera is contacted: the image's family and checksum.
 #include <cstdint>

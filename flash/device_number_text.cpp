@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "flash/device_number_text.h"
 
 #include <cstdio>

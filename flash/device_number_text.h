@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The text by which the device list names a camera: its deviceNumber as a
 // signed decimal, exactly as "%d" writes it, and the way back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where two equally long buffers first differ: the read-back compare.
 #include <cstdint>

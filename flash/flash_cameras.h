@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One image into several cameras at once. The file is loaded and checked
 // once; then each camera runs its family check, download, programming wait

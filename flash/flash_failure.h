@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Why a flash run ended; one kind per failure message.
 namespace corvane {

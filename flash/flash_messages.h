@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window's texts for a flash run: its stages in the status line, its
 // messages. Other views may word the stages their own way.

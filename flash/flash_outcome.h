@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a flash run, or one of its steps, ended.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a flash run is asked to do: which image file goes into which camera.
 // The window builds it from its controls, the command line from its options.

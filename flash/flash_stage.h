@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The stages of a flash run, in the order a run that nothing stops goes
 // through them. Each view words them for itself.

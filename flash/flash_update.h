@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The update of one camera from one image file, end to end: load and check
 // the file, check the camera's family, download, wait while the camera

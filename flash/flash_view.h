@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the update sequence needs of whoever shows it: the window implements
 // it with its controls, the command line with its terminal.

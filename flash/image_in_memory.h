@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The image file's bytes as a run holds them: one block from the C heap,
 // released with the run.

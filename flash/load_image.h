@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run's first step: the image file read whole into memory.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The wait while a camera programs its flash after a download: polls its
 // programming status and moves the progress bar, which it leaves at 0.

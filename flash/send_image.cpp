@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "flash/send_image.h"
 
 #include "flash/step_failure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The step that downloads the whole image into the camera.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a step ends a run: it shows the failure's message, while whatever the
 // run holds is still held, and returns the failure as its outcome.

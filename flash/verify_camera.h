@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A check of a camera against an image file without writing anything: the
 // file's checks and the camera's family as for an update, then the flash read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "flash/verify_flash.h"
 
 #include <cstring>

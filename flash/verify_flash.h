@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The last step, which alone decides the run: the camera's flash read back
 // and compared with the file, byte for byte.

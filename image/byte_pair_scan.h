@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Finds, one after another, the offsets where a given pair of bytes starts.
 // The buffer is tested 64 bytes at a time and the hits of a block are kept,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "image/check_image_integrity.h"
 #include "image/crc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Whether an image is intact under its family's checksum rule. The image is
 // only read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small allocator that counts its outstanding blocks and keeps a lock only
 // while any are outstanding. Not safe for two threads entering at once: the

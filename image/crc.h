@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // CRC-32 (reflected, polynomial 0xEDB88320) in two forms over the same byte
 // step: a heap-held context consumed by a residue test or by taking its value,

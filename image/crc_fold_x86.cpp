@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "image/crc_fold.h"
 #include "image/crc_kernels.h"
 

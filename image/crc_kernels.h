@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The ways of running the byte step over many bytes at once. Each gives
 // exactly the register the byte step gives, for every start register, length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Tables for stepping several bytes per round, derived from the byte step's:
 // slice k gives what k further zero bytes do to entry n of CRC_TABLE, so byte

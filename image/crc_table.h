@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The reflected CRC-32 table (polynomial 0xEDB88320), built at compile time.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which camera family an image is built for. The image is only read.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Makes images that pass the checks: for the simulated camera, the tests and
 // the command line's sealing of a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading a whole image file into memory, as the flash run and the command
 // line's check and seal do; each words the failures for itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The notice markers that tell an image's camera family. Each counts only when
 // followed by a zero byte; the table order is the order they are tested in.

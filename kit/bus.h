@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The seam under the kit: a bus enumerates devices with their descriptors,
 // reports arrivals and removals, and carries bulk and control transfers.

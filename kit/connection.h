@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One open driver connection: it takes the bus's events, queues them, and
 // reports them on a callback thread of its own, in the order they happened.

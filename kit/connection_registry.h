@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The open connections behind WDU_DRIVER_HANDLE values. Like device handles,
 // driver handles are keys that are looked up, never followed, and never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The descriptions handed out by WDU_GetDeviceInfo until WDU_PutDeviceInfo
 // takes them back. Each is a copy, so it stays valid after its device left;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kit-wide table behind WDU_DEVICE_HANDLE values. A handle is only a key:
 // every use looks it up under the table's lock, so a handle whose interface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Handles that are keys, never pointers to follow: every use looks the handle
 // up under the table's lock, so one that was never issued or has been taken

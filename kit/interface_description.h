@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The WDU_DEVICE record of one reported interface, with every array it
 // points into owned by the same object.

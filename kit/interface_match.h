@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which interfaces of a device a match table selects.
 #include "kit/bus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the programs and tests set up around the kit: the bus it drives, a
 // trace of its calls, and a few questions the command line needs answered.

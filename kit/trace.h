@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Hands a finished kit call to the trace sink, if one is set.
 #include "kit/kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The kit's calls, over whichever bus kit::UseBus chose.
 #include "kit/wdu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Our USB driver kit: the calls and records through which the camera link
 // reaches USB. Which bus carries the devices (simulated or libusb) is chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The process-wide table of attached cameras, its lookup, and the two locks
 // of the camera link.

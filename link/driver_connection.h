@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The driver connection and the registry of attached cameras: the kit reports
 // arriving and leaving camera interfaces, the registry keeps the DeviceTable

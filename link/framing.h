@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Framed transfers on the camera interface's bulk pipes, and the link reset.
 // Callers hold deviceTableLock around them; they take no lock themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The identity requests, made once per camera at arrival. Each exchange holds
 // deviceTableLock from its first transfer to its last, retries and link

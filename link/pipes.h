@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Finding the camera interface's bulk pipes in the kit's device description.
 #include <cstdint>

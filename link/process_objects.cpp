@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The camera link's process-wide objects, in their order of creation. They are
 // constructed before any unprioritised static object and destroyed after all
 // of them; only the application object comes earlier.

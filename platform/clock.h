@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pauses and the time of day behind one seam: the program runs on the real
 // clock, tests install a virtual one on which pauses take no time.

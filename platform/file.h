@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Read-only file access behind one seam. Every operating-system failure comes
 // back with the system's own text for it; a gate lets tests make the length,

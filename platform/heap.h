@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The C heap behind one seam, so that tests can make a chosen allocation fail.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An unnamed process-local mutex with the semantics the camera link relies on:
 // recursive for its owner, taken with an unlimited wait, and reporting "not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Posted notifications: a window registers a receiver and gets a handle; a
 // post hands the message to the receiver's queue and returns at once. The

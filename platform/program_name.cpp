@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/program_name.h"
 
 #include "platform/path_separators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The name a program goes by in its messages, the window's and the command
 // line's alike: the executable's file name without its directory and without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Result codes: 32-bit signed; zero or positive is success. Callers test the sign.
 // The values are the Windows ones, the names our own: the Windows headers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Windows speaks UTF-16 in its wide calls; our strings are UTF-8 throughout,
 // so file names outside the ANSI code page survive. Windows builds only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bytes of one block the host writes to the camera, taken piece by piece
 // into room set aside for the whole announced length, so that no piece moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the camera makes of the blocks the host writes: the identity requests
 // (0x40, 0x42) and the command packets (0x4F, linkTag, deviceNumber, code,

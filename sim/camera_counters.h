@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the camera saw, for tests to check the effects on its side.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/camera_descriptors.h"
 
 #include "wire/usb_ids.h"

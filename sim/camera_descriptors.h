@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The camera's USB descriptors: one configuration with four interfaces, of
 // which interface 3 carries the camera link on bulk OUT 0x01 and bulk IN 0x81.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Faults a test plans for a bulk transfer of the camera link.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What makes one virtual camera differ from another.
 #include <cstddef>

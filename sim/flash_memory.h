@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The camera's flash and its programming. An accepted image is first erased
 // into place (state 1, the first tenth of the programming time), then written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The camera's side of the bulk framing. It waits for an 8-byte header on OUT
 // (signed length: +n the host reads n bytes, -n it writes n), answers 8 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A virtual camera: the camera's side of the USB wire, byte for byte, as the
 // host's framing, requests and commands expect it. It knows nothing of what

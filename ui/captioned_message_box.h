@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A message box at least as wide as its caption needs: the window manager
 // draws the caption in the title bar beside its own icon and buttons, and

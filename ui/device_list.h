@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The device list's order and lookup on a select-only combo box: entries in
 // ascending case-insensitive text order ("1000" before "20"), equal texts

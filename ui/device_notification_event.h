@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A posted notification of the camera link, carried to the window as a Qt
 // event so that whichever event loop runs on the window's thread (its own,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window's template: size, caption, font and controls in dialog
 // units. Control order is the tab order and the drawing order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Dialog units to pixels, from the dialog font's base units: a horizontal
 // unit is a quarter of the font's average character width, a vertical one an

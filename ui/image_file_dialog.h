@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The open dialog for a firmware image: default suffix "bin", initial name
 // "Flash", existing files only, the two filters with "Binary Flash File

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Corvane on the machine's USB: keeps no settings, and takes no options but
 // --help and --version, which end it without opening the window.
 #include <QCoreApplication>

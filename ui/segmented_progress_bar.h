@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The classic segmented progress bar: the part done is a row of blocks with
 // gaps between them, in the highlight colour of whatever style is in use,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Places a dialog template's controls in the dialog font's units. Where the
 // font actually used is wider than the one the template was measured for, a

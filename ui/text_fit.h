@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How wide a control must be to show its whole text in its own font and
 // style: a static text and a push button their text, the device list its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Qt's event queue hands a posted event from the posting thread to the
 // window's thread under a lock of its own. Qt is not built with the thread

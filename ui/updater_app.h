@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application object. It is a plain object, created at load before the
 // camera link's objects; InitInstance creates the Qt application, runs the

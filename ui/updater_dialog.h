@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window: the device list, the image file path, the Browse and
 // Flash buttons, the status line and the progress bar. It shows the flash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // CameraInfo, the reply to CMD_GET_INFO: 30 bytes holding a text that names
 // the camera model, ended by the first 0 byte or by the end of the reply.

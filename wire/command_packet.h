@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The CommandPacket: a marker, the camera's linkTag and deviceNumber, a
 // command code and the command's payload, packed without gaps. Each command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The 32-bit words of the download commands: CMD_BEGIN_DOWNLOAD's payload,
 // the image length; and the signed reply of both download commands, where a

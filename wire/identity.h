@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The identity requests: one request byte from the host, answered by a status
 // word (0 when the camera answers) and the value asked for.

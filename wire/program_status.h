@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // ProgramStatus, the reply to CMD_GET_PROGRAM_STATUS: the programming state
 // and the progress in percent, one byte each. What the states mean is the

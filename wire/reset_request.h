@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The vendor request that puts the camera's link back to its idle state: a
 // control transfer on the default pipe with no data stage.

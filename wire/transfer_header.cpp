@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "wire/transfer_header.h"
 
 #include "wire/little_endian.h"

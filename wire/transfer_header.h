@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The framing's two 8-byte messages: the TransferHeader the host sends on the
 // OUT pipe before every block, and the step-size answer the camera returns on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kit's handles carry no USB address, so traces and captures number the
 // devices in the order they first show up, from 1 (USB addresses end at 127).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "kit/capture/pcap_capture.h"
 
 #include <pcap/pcap.h>

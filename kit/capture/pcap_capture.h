@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A trace sink that writes the USB traffic of the kit's calls to a pcap file
 // in the Linux usbmon format (link type DLT_USB_LINUX_MMAPPED), which

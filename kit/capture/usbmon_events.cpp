@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "kit/capture/usbmon_events.h"
 
 #include <pcap/usb.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One kit transfer as the Linux usbmon interface would have logged it: a
 // submission event and a completion event, each the 64-byte header of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Hands devices that came or went from libusb's event handling to the bus's
 // worker. Pushing only takes a short internal lock, so the libusb hotplug

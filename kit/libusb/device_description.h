@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a libusb device tells about itself without any transfer: its device
 // descriptor, its active configuration with every interface and alternate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kit's bus over libusb 1.0 (written for 1.0.26, Debian 12).
 //

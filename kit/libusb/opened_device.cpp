@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "kit/libusb/opened_device.h"
 
 #include "kit/libusb/status.h"

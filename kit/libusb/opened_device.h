@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One opened device: its libusb handle and the interfaces claimed on it.
 // Shared by the bus and every transfer running on it; the last owner to let

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // libusb's error codes as the kit's statuses: each failure the link or the
 // command line may want to tell apart keeps a status of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Synchronous bulk and control transfers for a bus whose own thread handles
 // libusb's events.

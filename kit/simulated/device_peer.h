@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The device's side of USB, as a carrier sees it: descriptors, and answers
 // to the transfers that reach its endpoints. The simulated bus carries such a

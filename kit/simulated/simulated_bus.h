@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A bus without hardware: it carries DevicePeer objects that tests (or the
 // command line's demo mode) plug in and pull out at any time, from any thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A trace sink that keeps every record, for tests and for dumping a session.
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Planned file failures for tests, through the file seam's gate.
 #include "platform/file.h"

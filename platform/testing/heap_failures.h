@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Planned allocation failures for tests, through the heap's gate.
 namespace corvane::heap {

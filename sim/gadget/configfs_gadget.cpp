@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/gadget/configfs_gadget.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A USB gadget made in configfs: the device descriptor's fields, one
 // configuration, and one FunctionFS function that will carry all of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One asynchronous request at a time on a FunctionFS endpoint file, so that
 // a link reset or a stop can take back a request the host never picked up

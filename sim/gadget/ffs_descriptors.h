@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The FunctionFS descriptor and string blobs for a device's interfaces: every
 // interface of its active configuration, with its endpoints, for full and

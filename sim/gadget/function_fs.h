@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A mounted FunctionFS instance: endpoint 0, where the descriptors are
 // written and the host's events and control requests arrive, and one file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The gadget program's command line: one camera in the settings of
 // --simulate, the transfer faults to plan, and where to plug it in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which bulk transfer the host makes next on the camera link. A gadget only
 // sees its own side of an endpoint: it must queue a read of the size the

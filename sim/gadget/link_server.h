@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Serves a device peer through FunctionFS: endpoint 0's events and control
 // requests on one thread, the camera link's bulk transfers on another. The

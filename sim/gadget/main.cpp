@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane-gadget: a virtual camera on a real USB stack. It makes a configfs
 // gadget with the camera's descriptors, serves the camera through FunctionFS
 // and binds to a USB device controller (dummy_hcd in the VM tests), so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the endpoint-0 thread and the bulk worker meet. The worker serves
 // bulk transfers only while the host has the function enabled; a control

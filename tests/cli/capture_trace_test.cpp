@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --capture read back by tshark, and --trace on stderr.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // seal and check as a firmware builder and a script use them.
 #include <gtest/gtest.h>
 #include <unistd.h>

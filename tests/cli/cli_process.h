@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs corvane-cli (or a tool that reads its output) as a child process
 // and collects what it says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How the command line reports bad input: one line on stderr, with the
 // program's name first.

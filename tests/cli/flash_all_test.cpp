@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // flash --all on several virtual cameras at once: which cameras are flashed,
 // each camera's own lines, the summary table and the exit code of the worst
 // ending. Under the thread sanitizer these runs also check the threads.

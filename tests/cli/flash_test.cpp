@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // flash on virtual cameras: the run's lines, the choice of camera, and the
 // exit code and stderr text of each way a run ends. What the sequence itself
 // does at each failure is the flash tests' subject; here it is what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preloaded into corvane-cli by the interruption tests: the process's first
 // fsync says so on the named pipe CORVANE_HOLD_FSYNC and then waits for a
 // signal, so that a test can interrupt seal at a known point, with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane-cli run as a hostile script would run it: outputs that are no
 // regular files, names that are no UTF-8, output that cannot be written,
 // limits and signals in the middle of writing. Each case says how the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Each JSON example in docs/json.md against what corvane-cli prints: the
 // same field names with the same kinds of value, all the way down.
 #include <gtest/gtest.h>

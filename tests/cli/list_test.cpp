@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // list on virtual cameras, and the command line's own refusals.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A fresh directory per test for the files the command line reads and
 // writes, with the images the tests feed it. Removed afterwards.

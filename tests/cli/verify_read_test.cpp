@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // verify and read on virtual cameras whose flash already holds a file
 // (holds=FILE): the comparison's verdicts, the backup's round trip, and
 // every way each refuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Virtual cameras on the simulated bus, on the virtual clock, with the kit's
 // trace recorded: what a flash run talks to in the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file seam's behaviour with what only POSIX systems have: named pipes
 // and permission bits.
 #include <gtest/gtest.h>

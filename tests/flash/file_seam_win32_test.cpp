@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file seam's behaviour with what only Windows has: a file that another
 // program holds open without sharing it.
 #include <gtest/gtest.h>

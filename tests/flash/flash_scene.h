@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One camera of family 0 on the rig, a sealed family-0 image on disk, and a
 // recording view whose inputs name both: a run that nothing disturbs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A FlashView that records what the run showed, in order, and plays the
 // user's inputs. Hooks let a test act at a chosen stage (as the camera or

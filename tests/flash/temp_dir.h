@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A fresh directory under TMPDIR for one test, removed with its contents.
 #include <cstdint>

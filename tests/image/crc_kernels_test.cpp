@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every fast way of running the CRC against the byte step and against zlib,
 // over random lengths, alignments and start registers.
 #include "image/crc_kernels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The skipping scan against the plain three-counter rule over many generated
 // images built from marker pieces.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every check here must leave the counted allocator as it found it: idle.
 #include <gtest/gtest.h>

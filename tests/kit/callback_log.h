@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Records what the kit reports through its callbacks, and lets a test decide
 // the arrival callback's answer (and act inside that callback).

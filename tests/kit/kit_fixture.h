@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A simulated bus installed for the kit, and one connection opened on it.
 #include <gtest/gtest.h>

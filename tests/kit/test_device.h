@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A plain USB device for exercising the kit: descriptors chosen by the test,
 // and endpoints that keep what is written and give back what the test queued.

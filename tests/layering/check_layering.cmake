@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes one of our headers from a folder its own folder
 # may not use. Run as: cmake -DROOT=<tree> -P check_layering.cmake

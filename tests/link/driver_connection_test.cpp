@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The driver connection and the registry: arrivals, removals, their
 // notifications, and how they meet the exchanges of the user-interface thread.
 #include "link/driver_connection.h"

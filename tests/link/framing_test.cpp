@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Framed transfers and the link reset, on one camera interface that the test
 // takes directly from the kit (no registry, no identity traffic).
 #include "link/framing.h"

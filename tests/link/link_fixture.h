@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Virtual cameras on the simulated bus, with a link session around them.
 #include <gtest/gtest.h>

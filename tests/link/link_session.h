@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The virtual clock, the kit's trace and a recording window for the
 // registry's messages, around a driver connection opened on a given bus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Identity requests and commands against virtual cameras recorded by the
 // registry: attempts, resets, packet bytes and the command operations.
 #include "link/commands.h"

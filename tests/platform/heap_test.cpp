@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/heap.h"
 #include "platform/testing/heap_failures.h"
 

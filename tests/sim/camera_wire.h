@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A virtual camera on the simulated bus, reached through raw kit calls on its
 // interface 3, as the host would reach it. The clock is virtual.

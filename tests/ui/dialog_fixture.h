@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A dialog on the simulated bus: the driver connection that the dialog opens
 // runs on a bus without cameras unless a test plugs some in.

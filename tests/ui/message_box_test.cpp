@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message boxes are wide enough for their caption, and otherwise as given.
 #include <gtest/gtest.h>
 

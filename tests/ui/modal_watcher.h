@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Acts on the modal windows that open while a test drives the dialog: each
 // one (a message box, the file dialog) is handed to `onOpen` on every turn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The progress bar draws the part done as separate blocks, whatever style
 // draws the rest: counted on the grabbed picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Readable Qt texts in GoogleTest's failure messages.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GoogleTest with a Qt application, for tests that drive the real widgets.
 // They run on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include <gtest/gtest.h>

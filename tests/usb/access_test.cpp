@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A camera that the user may not open is not the same as no camera: the bus
 // waits a moment for udev to grant access, then keeps the reason.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/usb/bus_event_log.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Records what a bus reports, for tests that drive a bus directly.
 #include <condition_variable>

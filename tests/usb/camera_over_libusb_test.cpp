@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The camera link over the real libusb, on emulated virtual cameras: the
 // whole flash sequence, and the faults that real hardware shows.
 #include <gmock/gmock.h>

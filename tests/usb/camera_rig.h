@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where virtual cameras sit for the link: on the simulated bus, or behind
 // emulated usbfs devices under the real libusb. The same session run on both

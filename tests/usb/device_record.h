@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A device as the kernel shows it in sysfs: the "descriptors" attribute and
 // the umockdev records of the device and of its interfaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kit's arrival and removal callbacks for tests over the libusb bus.
 // Only the camera interface (3) is taken, and each arrival that takes it

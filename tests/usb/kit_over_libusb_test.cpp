@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The kit's calls over the libusb bus: arrivals and removals reach the
 // callbacks on the kit's thread, which may make synchronous transfers (inside
 // libusb's event handling they would fail), and closing the connection with

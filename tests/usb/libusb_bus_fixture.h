@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A LibusbBus driven directly, on an emulated bus.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The libusb bus over the real libusb, on emulated devices: what it reports
 // and how it carries transfers.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/usb/loopback_peer.h"
 
 #include <algorithm>

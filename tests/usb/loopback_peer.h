@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small device for the plumbing tests: four interfaces like the camera's,
 // of which interface 3 carries a bulk loopback (what goes out on 0x01 comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/usb/scoped_no_dac_override.h"
 
 #include <sys/syscall.h>

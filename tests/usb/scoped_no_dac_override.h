@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Root opens a file whatever its mode. A test that needs "permission denied"
 // takes that power from the calling thread for a scope; threads started

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The udev rule shipped for normal users names exactly the cameras the bus
 // looks for, so that a camera it finds is one the user may open. The build
 // generates both the rule and the identifiers header from the same cache

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An emulated USB bus for the libusb tests: a umockdev testbed on which
 // DevicePeers are plugged in and pulled out at run time. Each plugged peer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kernel's usbfs side of one emulated device node: it answers the ioctls
 // that libusb sends (capabilities, kernel driver, claim and release, URB

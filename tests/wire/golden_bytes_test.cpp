@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The camera's messages as literal bytes, written out by hand from the wire
 // description: the framing examples, the reset request, and one packet of
 // each request and command with its reply, for a camera with deviceNumber 7

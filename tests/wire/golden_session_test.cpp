@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A whole conversation with a camera (deviceNumber 7, linkTag 2, step size
 // 512) written out as literal bytes: the identity requests at arrival, one
 // command of each kind with its reply, and the reset request. The host,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Bytes written out as hex in a test, e.g. "4F 02 00".
 #include <cstdint>

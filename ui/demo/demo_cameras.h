@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The demo's virtual cameras: one of each family, each with its own number.
 #include <array>

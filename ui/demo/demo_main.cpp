@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane-demo: the Corvane window on a simulated bus with three virtual
 // cameras, for trying the tool without hardware.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the demo's sample images into a folder: a good image of each family,
 // one whose checksum is wrong and one without a notice marker. Each is
 // checked as the flash run will check it before it is written.

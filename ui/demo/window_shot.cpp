@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Screenshots of the Corvane window for the README, as a window manager
 // frames it: corvane_window_shot <image.bin> <folder> writes
 // window-start.png (just opened), window.png (half-way through a flash) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window on the machine's USB, as Corvane runs it, with its device list
 // printed as one line ("devices: 5 6") when it opens and every time the list
 // changes: the VM tier's hot-plug case follows the window through it. Runs

@@ -1,2 +1,3 @@
+// SPDX-License-Identifier: Apache-2.0
 // A shipped source that uses test support.
 #include "platform/testing/faults.h"
