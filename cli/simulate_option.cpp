@@ -16,7 +16,7 @@ constexpr std::string_view kDefaultCameras = "1:0,2:1,3:2";
 constexpr std::string_view kNoCameras = "none";
 
 // The whole value, to say where in it a problem lies.
-struct SpecText {
+struct SimulateValue {
   std::string_view whole;
 
   // `part` is a view into `whole`; characters are counted from 1.
@@ -98,38 +98,39 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
 }
 
 // A later value of the same setting would silently win over the first.
-void ApplySettings(const SpecText& spec, SimulatedCameraSetup& setup,
+void ApplySettings(const SimulateValue& entered, SimulatedCameraSetup& setup,
                    const std::vector<std::string_view>& settings) {
   std::set<std::string_view> given;
   for (const std::string_view setting : settings) {
     if (!given.insert(SettingKey(setting)).second) {
-      spec.Malformed(setting, std::string(SettingKey(setting)) + " is given twice for one camera");
+      entered.Malformed(setting,
+                        std::string(SettingKey(setting)) + " is given twice for one camera");
     }
     if (!ApplySetting(setup, setting)) {
-      spec.Malformed(setting, "\"" + std::string(setting) + "\" is no setting (see --help)");
+      entered.Malformed(setting, "\"" + std::string(setting) + "\" is no setting (see --help)");
     }
   }
 }
 
-SimulatedCameraSetup ParseCamera(const SpecText& spec, std::string_view camera) {
+SimulatedCameraSetup ParseCamera(const SimulateValue& entered, std::string_view camera) {
   const auto fields = Split(camera, ':');
   if (fields.size() < 2) {
-    spec.Malformed(camera, "\"" + std::string(camera) + "\" is not deviceNumber:family");
+    entered.Malformed(camera, "\"" + std::string(camera) + "\" is not deviceNumber:family");
   }
 
   SimulatedCameraSetup setup;
   const auto number = ParseDeviceNumberText(std::string(fields[0]));
   if (!number) {
-    spec.Malformed(fields[0], "\"" + std::string(fields[0]) + "\" is not a deviceNumber");
+    entered.Malformed(fields[0], "\"" + std::string(fields[0]) + "\" is not a deviceNumber");
   }
   setup.deviceNumber = *number;
 
   const auto family = ParseNumber<std::int32_t>(fields[1]);
   if (!family || *family < 0 || *family > 2) {
-    spec.Malformed(fields[1], "family \"" + std::string(fields[1]) + "\" is not 0, 1 or 2");
+    entered.Malformed(fields[1], "family \"" + std::string(fields[1]) + "\" is not 0, 1 or 2");
   }
   setup.family = *family;
-  ApplySettings(spec, setup, {fields.begin() + 2, fields.end()});
+  ApplySettings(entered, setup, {fields.begin() + 2, fields.end()});
   return setup;
 }
 
@@ -139,18 +140,19 @@ std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text) {
   if (text == kNoCameras) return {};
   // An empty value is a mistake more likely than a wish for the default.
   if (text.empty()) {
-    SpecText{text}.Malformed(text,
-                             "it is empty; --simulate alone gives the default cameras, "
-                             "--simulate=none gives none");
+    SimulateValue{text}.Malformed(text,
+                                  "it is empty; --simulate alone gives the default cameras, "
+                                  "--simulate=none gives none");
   }
-  const SpecText spec{text == kDefaultSimulation ? kDefaultCameras : std::string_view(text)};
+  const SimulateValue entered{text == kDefaultSimulation ? kDefaultCameras
+                                                         : std::string_view(text)};
   std::vector<SimulatedCameraSetup> setups;
   std::set<std::uint32_t> numbers;
-  for (const auto camera : Split(spec.whole, ',')) {
-    setups.push_back(ParseCamera(spec, camera));
+  for (const auto camera : Split(entered.whole, ',')) {
+    setups.push_back(ParseCamera(entered, camera));
     if (!numbers.insert(setups.back().deviceNumber).second) {
-      spec.Malformed(camera, "deviceNumber " + DeviceNumberText(setups.back().deviceNumber) +
-                                 " is given twice");
+      entered.Malformed(camera, "deviceNumber " + DeviceNumberText(setups.back().deviceNumber) +
+                                    " is given twice");
     }
   }
   return setups;

@@ -2,7 +2,7 @@
 #pragma once
 // The gadget program's command line: one camera in the settings of
 // --simulate, the transfer faults to plan, and where to plug it in.
-//   --camera SPEC   e.g. "7:2:step=65536:prog=200:cap=20M" (default "1:2")
+//   --camera CAMERA e.g. "7:2:step=65536:prog=200:cap=20M" (default "1:2")
 //   --fault KIND[:DIRECTION[:PHASE[:SKIP]]]  repeatable; KIND stall, error,
 //                   timeout or unplug; DIRECTION any, out or in; PHASE any,
 //                   header, answer or data; SKIP matching transfers let through
