@@ -2,25 +2,15 @@
 #include "flash/verify_camera.h"
 
 #include "flash/check_camera.h"
-#include "flash/check_image.h"
-#include "flash/load_image.h"
-#include "flash/step_failure.h"
+#include "flash/image_file_run.h"
 #include "flash/verify_flash.h"
-#include "platform/file.h"
 
 namespace corvane {
 namespace {
 
-FlashOutcome RunSteps(FlashView& view, ReadOnlyFile& file) {
-  const RequestOrFailure asked = view.ReadRequest();
-  if (!asked.request) return Fail(view, asked.failure);
-  const std::uint32_t camera = asked.request->deviceNumber;
-
-  ImageInMemory image;
-  std::int32_t family = 0;
-  FlashOutcome outcome = LoadImage(view, file, asked.request->path, image);
-  if (outcome.succeeded()) outcome = CheckImage(view, image, &family);
-  if (outcome.succeeded()) outcome = CheckCamera(view, camera, family);
+FlashOutcome CompareWithCamera(FlashView& view, std::uint32_t camera, const ImageInMemory& image,
+                               std::int32_t family) {
+  FlashOutcome outcome = CheckCamera(view, camera, family);
   if (outcome.succeeded()) outcome = VerifyFlash(view, camera, image);
   return outcome;
 }
@@ -28,9 +18,7 @@ FlashOutcome RunSteps(FlashView& view, ReadOnlyFile& file) {
 }  // namespace
 
 FlashOutcome RunVerifyCamera(FlashView& view) {
-  ReadOnlyFile file;
-  const FlashOutcome outcome = RunSteps(view, file);
-  file.Abort();
+  const FlashOutcome outcome = RunOverImageFile(view, CompareWithCamera);
   view.ClearStatus();
   return outcome;
 }
