@@ -58,16 +58,23 @@ class Screen:
         self._state = self._ground
         self._params = ""
 
-    def feed(self, data):
+    def feed(self, data, on_frame=None):
+        """ON_FRAME, if given, gets a snapshot() whenever the program starts
+        to redraw (a \\r or an escape sequence after plain text): the moments
+        at which a terminal shows one of its states whole."""
         for char in self._decoder.decode(data):
+            if on_frame and self._state == self._ground and char in "\r\x1b":
+                on_frame(self.snapshot())
             self._state(char)
+
+    def snapshot(self):
+        """The cells as they stand, as rows of Cells that later output does
+        not change."""
+        return tuple(tuple(row) for row in self.grid)
 
     def text_lines(self):
         """The screen as text, trailing blanks and blank last rows dropped."""
-        lines = ["".join(cell.char for cell in row).rstrip() for row in self.grid]
-        while lines and not lines[-1]:
-            lines.pop()
-        return lines
+        return text_lines(self.grid)
 
     def used_rows(self):
         return len(self.text_lines())
@@ -254,3 +261,11 @@ def _extended_colour(numbers, index):
     if kind == 2 and index + 4 < len(numbers):
         return tuple(n % 256 for n in numbers[index + 2:index + 5]), index + 4
     return None, len(numbers)
+
+
+def text_lines(grid):
+    """The rows of GRID as text, trailing blanks and blank last rows dropped."""
+    lines = ["".join(cell.char for cell in row).rstrip() for row in grid]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines

@@ -6,11 +6,15 @@ gives the same bytes."""
 
 from xml.sax.saxutils import escape
 
+from terminal_picture.screen import text_lines
+
 FONT_SIZE = 14
 CELL_WIDTH = 8.43  # DejaVu Sans Mono's advance at 14 px; textLength holds others to it
 LINE_HEIGHT = 18
 PADDING = 14
 TITLE_BAR = 28
+FRAME_SECONDS = 0.08
+HOLD_SECONDS = 4
 FONTS = "'DejaVu Sans Mono', 'Menlo', 'Consolas', 'Liberation Mono', monospace"
 
 FOREGROUND = "#d8dee4"
@@ -100,10 +104,54 @@ def _row_elements(row, y):
     return elements
 
 
-def render(screen, title=""):
+def _y(index):
+    return TITLE_BAR + PADDING + (index + 1) * LINE_HEIGHT - 4
+
+
+def _row_cover(index, width):
+    """An opaque strip over row INDEX, so that a frame hides what lies below."""
+    return '<rect x="0" y="%d" width="%.0f" height="%d" fill="%s"/>' % (
+        _y(index) - LINE_HEIGHT + 4, width, LINE_HEIGHT, BACKGROUND)
+
+
+def _frame(grid, final, rows, width, delay):
+    """One frame of the animation: only the rows in which it differs from
+    the final screen, each over a strip that hides the final row."""
+    elements = []
+    for index in range(rows):
+        if grid[index] != final[index]:
+            elements.append(_row_cover(index, width))
+            elements.extend(_row_elements(grid[index], _y(index)))
+    return '<g class="frame" style="animation-delay:%.2fs">\n%s\n</g>' % (
+        delay, "\n".join(elements))
+
+
+def _animation(frames, final, rows, width):
+    """The frames drawn over the final screen, each visible for
+    FRAME_SECONDS in turn, then the final screen alone for HOLD_SECONDS, in
+    a loop. A viewer that does not animate hides them all."""
+    played = frames[:-1] if frames and frames[-1] == final else frames
+    if not played:
+        return []
+    period = len(played) * FRAME_SECONDS + HOLD_SECONDS
+    shown = 100 * FRAME_SECONDS / period
+    out = ["<style>",
+           ".frame { visibility: hidden; animation: frame %.2fs step-end infinite; }" % period,
+           "@keyframes frame { 0%% { visibility: visible; } %.3f%% { visibility: hidden; } }"
+           % shown,
+           "</style>"]
+    for index, grid in enumerate(played):
+        out.append(_frame(grid, final, rows, width, index * FRAME_SECONDS))
+    return out
+
+
+def render(screen, title="", frames=()):
     """The SVG document of the screen's used rows, full width, in a window
-    frame with TITLE in its title bar."""
-    rows = max(1, screen.used_rows())
+    frame with TITLE in its title bar. Given FRAMES (snapshots of the screen
+    as the program ran, see frames.py), it plays them before it shows the
+    final screen."""
+    final = screen.snapshot()
+    rows = max(1, *(len(text_lines(grid)) for grid in (final, *frames)))
     width = 2 * PADDING + screen.cols * CELL_WIDTH
     height = TITLE_BAR + 2 * PADDING + rows * LINE_HEIGHT
     out = [
@@ -122,9 +170,9 @@ def render(screen, title=""):
     out.append('<text x="50%%" y="%d" text-anchor="middle" font-family="%s" font-size="12" '
                'fill="#909dab">%s</text>' % (TITLE_BAR // 2 + 4, FONTS, escape(title)))
     out.append('<g font-family="%s" font-size="%d" xml:space="preserve">' % (FONTS, FONT_SIZE))
-    for index, row in enumerate(screen.grid[:rows]):
-        y = TITLE_BAR + PADDING + (index + 1) * LINE_HEIGHT - 4
-        out.extend(_row_elements(row, y))
+    for index in range(rows):
+        out.extend(_row_elements(final[index], _y(index)))
+    out.extend(_animation(list(frames), final, rows, width))
     out.append("</g>")
     out.append("</svg>")
     return "\n".join(out) + "\n"

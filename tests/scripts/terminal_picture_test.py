@@ -5,8 +5,9 @@ scripts/record-terminal, on small fixtures of what our programs emit."""
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+from terminal_picture.frames import frames_of
 from terminal_picture.record import record
-from terminal_picture.screen import Screen
+from terminal_picture.screen import Screen, text_lines
 from terminal_picture.svg import ANSI, FOREGROUND, render
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -100,6 +101,40 @@ class SvgPicture(unittest.TestCase):
     def test_the_same_screen_gives_the_same_bytes(self):
         data = b"\x1b[1;33mwarn\x1b[0m\r\n[###-] 75%"
         self.assertEqual(render(screen_of(data), "t"), render(screen_of(data), "t"))
+
+
+class Animation(unittest.TestCase):
+    # A stage line, a bar drawn at 0, 25, 50, 75 and 100%, a last line.
+    BARS = (b"Stage\r\n" + b"".join(b"\r[%-4s] %3d%%" % (b"#" * n, 25 * n) for n in range(5))
+            + b"\r\nDone\r\n")
+
+    def frames(self, count):
+        return [text_lines(grid) for grid in frames_of(Screen(20, 5), self.BARS, count)]
+
+    def test_every_state_once_in_order_the_last_the_final_screen(self):
+        self.assertEqual(self.frames(100), [
+            ["Stage"], ["Stage", "[    ]   0%"], ["Stage", "[#   ]  25%"],
+            ["Stage", "[##  ]  50%"], ["Stage", "[### ]  75%"], ["Stage", "[####] 100%"],
+            ["Stage", "[####] 100%", "Done"]])
+
+    def test_thinned_out_evenly_keeping_first_and_last(self):
+        self.assertEqual(self.frames(3), [["Stage"], ["Stage", "[##  ]  50%"],
+                                          ["Stage", "[####] 100%", "Done"]])
+
+    def test_frames_play_over_the_final_screen_with_only_their_changed_rows(self):
+        screen = Screen(20, 5)
+        frames = frames_of(screen, self.BARS, 3)
+        root = ElementTree.fromstring(render(screen, "t", frames))
+        played = [g for g in root.iter(SVG + "g") if g.get("class") == "frame"]
+        self.assertEqual([g.get("style") for g in played],
+                         ["animation-delay:0.00s", "animation-delay:0.08s"])
+        # Both frames differ from the final screen in its second and third rows.
+        self.assertEqual([[t.text for t in g.findall(SVG + "text")] for g in played],
+                         [[], ["[##  ]  50%"]])
+        self.assertEqual([len(g.findall(SVG + "rect")) for g in played], [2, 2])
+        self.assertIn("@keyframes frame", root.find(SVG + "g/" + SVG + "style").text)
+        still = [t.text for t in root.findall(SVG + "g/" + SVG + "text")]
+        self.assertEqual(still, ["Stage", "[####] 100%", "Done"])
 
 
 class PtyRecording(unittest.TestCase):
