@@ -10,18 +10,17 @@
 #include <vector>
 
 #include "cli/camera_lines.h"
-#include "flash/flash_cameras.h"
+#include "cli/camera_run_views.h"
 
 namespace corvane::cli {
 
-class CameraLineViews : public CameraViews {
+class CameraLineViews : public CameraRunViews {
  public:
   CameraLineViews(CameraLines& lines, const std::vector<std::uint32_t>& cameras);
   ~CameraLineViews() override;
 
   FlashView& ViewFor(std::uint32_t deviceNumber) override;
-  // The message the camera's run ended with; empty after a verified update.
-  std::string MessageOf(std::uint32_t deviceNumber) const;
+  std::string MessageOf(std::uint32_t deviceNumber) const override;
 
   // Called by each camera's view as it enters a stage.
   void Reached(FlashStage stage);

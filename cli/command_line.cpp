@@ -100,7 +100,8 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
   seal->add_flag("--json", options.json, "Machine-readable output");
   flash->add_flag("--json", options.json,
-                  "Machine-readable output: one JSON object per line for each event");
+                  "Machine-readable output: one JSON object per line for each event (with --all, "
+                  "tagged with the camera's deviceNumber)");
   auto [verify, read] = AddCameraReadSubcommands(app, options);
   for (CLI::App* subcommand : {list, check, flash, seal, verify, read}) {
     AddGlobalOptions(*subcommand, options);
@@ -171,7 +172,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
         RunRead(session, DeviceOption(*run.read, options), options.length, options.out));
   }
   const FlashDisplay display{options.quiet, options.json};
-  if (options.all) return session.FinishCapture(RunFlashAll(session, options.file));
+  if (options.all) return session.FinishCapture(RunFlashAll(session, options.file, options.json));
   return session.FinishCapture(
       RunFlash(session, DeviceOption(*run.flash, options), options.file, display));
 }

@@ -19,8 +19,9 @@ struct FlashDisplay {
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
              FlashDisplay display);
 // The image into every attached camera of its family, each on a thread of
-// its own; exit 0 only when every one of them verified.
-int RunFlashAll(UsbSession& session, const std::string& path);
+// its own; exit 0 only when every one of them verified. `json`: JSON Lines,
+// each camera's events tagged with its deviceNumber, a summary line last.
+int RunFlashAll(UsbSession& session, const std::string& path, bool json);
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,

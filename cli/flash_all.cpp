@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 
 #include "cli/camera_choice.h"
+#include "cli/camera_json_views.h"
 #include "cli/camera_line_views.h"
 #include "cli/commands.h"
 #include "cli/difference_text.h"
 #include "cli/failure.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
+#include "cli/json_lines_view.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
 #include "flash/device_number_text.h"
 
 namespace corvane::cli {
 namespace {
-
-bool Skipped(const CameraRun& run) {
-  return run.outcome.failure == FlashFailure::IncompatibleCamera;
-}
 
 // Which ending of several decides the exit code: a camera known to hold a
 // wrong image outweighs one that stopped answering.
@@ -37,14 +35,14 @@ int Severity(ExitCode code) {
   }
 }
 
-std::string EndingText(const CameraRun& run, const CameraLineViews& views) {
+std::string EndingText(const CameraRun& run, const CameraRunViews& views) {
   if (run.outcome.succeeded()) return "verified";
   if (Skipped(run)) return "skipped: of another family than the image";
   return views.MessageOf(run.deviceNumber);
 }
 
-// The table after every camera's line, and the failures once more on stderr.
-void PrintSummary(const std::vector<CameraRun>& runs, const CameraLineViews& views) {
+// The table after every camera's line.
+void PrintTable(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
   std::printf("\n%-12s %-56s %s\n", "camera", "ending", "exit");
   for (const CameraRun& run : runs) {
     const std::string code =
@@ -53,6 +51,10 @@ void PrintSummary(const std::vector<CameraRun>& runs, const CameraLineViews& vie
                 EndingText(run, views).c_str(), code.c_str());
   }
   std::fflush(stdout);
+}
+
+// The failures once more, on stderr.
+void PrintFailures(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
   for (const CameraRun& run : runs) {
     if (run.outcome.succeeded() || Skipped(run)) continue;
     std::string text =
@@ -84,10 +86,19 @@ std::vector<std::uint32_t> AttachedCameras(UsbSession& session) {
   return session.Cameras();
 }
 
-}  // namespace
+// The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
+int Conclude(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
+  PrintFailures(runs, views);
+  if (const int signal = FlashInterruption::StopSignal()) {
+    PrintError(std::string("stopped by ") + SignalName(signal) +
+               "; the cameras not verified hold an unverified image: flash them again");
+    return InterruptedExitCode(signal);
+  }
+  return WorstExitCode(runs);
+}
 
-int RunFlashAll(UsbSession& session, const std::string& path) {
-  const std::vector<std::uint32_t> cameras = AttachedCameras(session);
+int FlashAllText(UsbSession& session, const std::string& path,
+                 const std::vector<std::uint32_t>& cameras) {
   const bool terminal = isatty(STDOUT_FILENO) == 1;
   ProgressDisplay progress(stdout, terminal);
   // Only loads and checks the image: no transfer progress to show.
@@ -97,13 +108,32 @@ int RunFlashAll(UsbSession& session, const std::string& path) {
 
   const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, views);
   if (!outcome.image.succeeded()) return FlashExitCode(outcome.image.failure);
-  PrintSummary(outcome.cameras, views);
-  if (const int signal = FlashInterruption::StopSignal()) {
-    PrintError(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-               "; the cameras not verified hold an unverified image: flash them again");
-    return InterruptedExitCode(signal);
+  PrintTable(outcome.cameras, views);
+  return Conclude(outcome.cameras, views);
+}
+
+// An image that fails its checks ends with flash's own result line; else
+// the summary is the last line.
+int FlashAllJson(UsbSession& session, const std::string& path,
+                 const std::vector<std::uint32_t>& cameras) {
+  JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
+  CameraJsonViews views(cameras);
+  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, views);
+  if (!outcome.image.succeeded()) {
+    const int code = FlashExitCode(outcome.image.failure);
+    PrintJsonLine(ResultEvent(outcome.image, code, imageView.FailureMessage()));
+    return code;
   }
-  return WorstExitCode(outcome.cameras);
+  const int code = Conclude(outcome.cameras, views);
+  PrintJsonLine(SummaryEvent(outcome.cameras, code));
+  return code;
+}
+
+}  // namespace
+
+int RunFlashAll(UsbSession& session, const std::string& path, bool json) {
+  const std::vector<std::uint32_t> cameras = AttachedCameras(session);
+  return json ? FlashAllJson(session, path, cameras) : FlashAllText(session, path, cameras);
 }
 
 }  // namespace corvane::cli

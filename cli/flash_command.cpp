@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
@@ -16,15 +14,10 @@
 #include "cli/json_lines_view.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
-#include "flash/flash_messages.h"
 #include "flash/flash_update.h"
 
 namespace corvane::cli {
 namespace {
-
-std::string SignalName(int signal) {
-  return signal == SIGINT ? "SIGINT" : "SIGTERM";
-}
 
 // The run's exit code; says on stderr what a stop left or where the flash differs.
 int Conclude(const FlashOutcome& outcome) {
@@ -35,26 +28,6 @@ int Conclude(const FlashOutcome& outcome) {
   }
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
   return FlashExitCode(outcome.failure);
-}
-
-nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message) {
-  const int signal = FlashInterruption::StopSignal();
-  nlohmann::json result = {
-      {"event", "result"},
-      {"outcome", signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed")},
-      {"failure", FailureName(outcome.failure)},
-      {"exitCode", code},
-      {"message", outcome.succeeded() ? std::string(kSuccessMessage) : message}};
-  if (signal) {
-    result["signal"] = SignalName(signal);
-    result["stateLeft"] = FlashInterruption::StateLeft();
-  }
-  if (const auto& difference = outcome.firstDifference) {
-    result["difference"] = {{"offset", difference->offset},
-                            {"expected", difference->expected},
-                            {"found", difference->found}};
-  }
-  return result;
 }
 
 std::uint64_t ImageSize(const std::string& path) {

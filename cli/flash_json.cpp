@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/flash_json.h"
 
+#include <csignal>
+
+#include "cli/flash_interruption.h"
+#include "flash/flash_messages.h"
+
 namespace corvane::cli {
 
 std::string StageName(FlashStage stage) {
@@ -61,6 +66,34 @@ std::string FailureName(FlashFailure failure) {
       return "verification-failed";
   }
   return "unknown";
+}
+
+std::string SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : "SIGTERM";
+}
+
+nlohmann::json DifferenceJson(const FlashDifference& difference) {
+  return {{"offset", difference.offset},
+          {"expected", difference.expected},
+          {"found", difference.found}};
+}
+
+nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message) {
+  const int signal = FlashInterruption::StopSignal();
+  nlohmann::json result = {
+      {"event", "result"},
+      {"outcome", signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed")},
+      {"failure", FailureName(outcome.failure)},
+      {"exitCode", code},
+      {"message", outcome.succeeded() ? std::string(kSuccessMessage) : message}};
+  if (signal) {
+    result["signal"] = SignalName(signal);
+    result["stateLeft"] = FlashInterruption::StateLeft();
+  }
+  if (const auto& difference = outcome.firstDifference) {
+    result["difference"] = DifferenceJson(*difference);
+  }
+  return result;
 }
 
 }  // namespace corvane::cli

@@ -52,6 +52,7 @@ CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
       result.cameras[i].deviceNumber = cameras[i];
       threads.emplace_back([&, i] {
         result.cameras[i].outcome = FlashOneCamera(*cameraViews[i], cameras[i], image, family);
+        views.Ended(cameras[i], result.cameras[i].outcome);
       });
     }
   }  // every thread joined

@@ -20,6 +20,8 @@ class CameraViews {
  public:
   virtual ~CameraViews() = default;
   virtual FlashView& ViewFor(std::uint32_t deviceNumber) = 0;
+  // The camera's run is over; called on its thread, after its view's last call.
+  virtual void Ended(std::uint32_t /*deviceNumber*/, const FlashOutcome& /*outcome*/) {}
 };
 
 struct CameraRun {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli_process.h"
@@ -141,6 +142,46 @@ TEST_F(FlashAll, AFailingCameraDoesNotStopTheOthersAndTheWorstEndingDecides) {
       EXPECT_EQ(errors[i].rfind("corvane-cli: " + c.errors[i], 0), 0u) << errors[i];
     }
   }
+}
+
+TEST_F(FlashAll, JsonGivesEachCameraItsOwnWholeLinesAndASummaryLast) {
+  const CliRun run = RunCli({"--simulate=1:2,2:0,3:2:refuse,4:2:flip=3,5:2,6:2,7:2,8:2",
+                             "--virtual-time", "flash", "--all", "--json", image_});
+  EXPECT_EQ(run.exitCode, 74) << run.err;
+  std::vector<nlohmann::json> lines;
+  for (const std::string& line : Lines(run.out)) {
+    lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_TRUE(lines.back().is_object()) << line;
+  }
+  ASSERT_FALSE(lines.empty());
+  const nlohmann::json summary = lines.back();
+  lines.pop_back();
+  EXPECT_EQ(summary["event"], "summary");
+  EXPECT_EQ(summary["exitCode"], 74);
+
+  const std::map<int, std::string> expected = {{1, "verified"}, {2, "skipped"},  {3, "failed"},
+                                               {4, "failed"},   {5, "verified"}, {6, "verified"},
+                                               {7, "verified"}, {8, "verified"}};
+  std::map<int, std::vector<nlohmann::json>> events;
+  for (const nlohmann::json& event : lines) {
+    if (event.contains("deviceNumber")) events[event["deviceNumber"].get<int>()].push_back(event);
+  }
+  ASSERT_EQ(events.size(), expected.size()) << run.out;
+  ASSERT_EQ(summary["cameras"].size(), expected.size());
+  std::size_t row = 0;
+  for (const auto& [camera, outcome] : expected) {
+    SCOPED_TRACE("camera " + std::to_string(camera));
+    const auto& own = events[camera];
+    EXPECT_EQ(own.front()["stage"], "contacting");
+    EXPECT_EQ(own.back()["event"], "result");
+    EXPECT_EQ(own.back()["outcome"], outcome);
+    EXPECT_EQ(std::count_if(own.begin(), own.end(),
+                            [](const nlohmann::json& e) { return e["event"] == "result"; }),
+              1);
+    EXPECT_EQ(summary["cameras"][row]["deviceNumber"], camera);
+    EXPECT_EQ(summary["cameras"][row++]["outcome"], outcome);
+  }
+  EXPECT_EQ(events[4].back()["difference"]["offset"], 3);
 }
 
 TEST_F(FlashAll, EndsBeforeAnyCameraWhenNothingCanBeFlashed) {

@@ -133,6 +133,27 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   stopped.Signal(SIGTERM);
   ExpectShape("flash-stopped", JsonLines(stopped.Finish().out).back());
 
+  const CliRun several =
+      RunCli({"--simulate=1:2,3:2:flip=3", "--virtual-time", "flash", "--all", "--json", image});
+  lines = JsonLines(several.out);
+  ASSERT_FALSE(lines.empty());
+  ExpectShape("flash-all-summary", lines.back());
+  lines.pop_back();
+  std::vector<json> cameraEvents;
+  for (const json& event : examples_["flash-all-events"]) cameraEvents.push_back(Shape(event));
+  seen.clear();
+  for (const json& event : lines) {
+    if (!event.contains("deviceNumber")) continue;  // the image's stages, checked above
+    EXPECT_NE(std::find(cameraEvents.begin(), cameraEvents.end(), Shape(event)), cameraEvents.end())
+        << event.dump();
+    seen.insert(Shape(event));
+  }
+  // Every documented event but the progress line, which the shared virtual
+  // clock may leave out: one camera's pauses can finish another's programming.
+  seen.insert(cameraEvents[1]);
+  EXPECT_EQ(seen.size(), cameraEvents.size());
+  checked_.push_back("flash-all-events");
+
   std::vector<std::string> all;
   for (const auto& [name, example] : examples_) all.push_back(name);
   std::sort(checked_.begin(), checked_.end());

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/camera_json_views.h"
+
+#include <algorithm>
+
+#include "cli/flash_exit_code.h"
+#include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
+#include "cli/json_lines_view.h"
+#include "flash/flash_messages.h"
+
+namespace corvane::cli {
+namespace {
+
+// The deviceNumber as list --json gives it: signed.
+std::int32_t Signed(std::uint32_t deviceNumber) {
+  return static_cast<std::int32_t>(deviceNumber);
+}
+
+std::string OutcomeName(const CameraRun& run) {
+  if (run.outcome.succeeded()) return "verified";
+  if (Skipped(run)) return "skipped";
+  return FlashInterruption::StopSignal() ? "stopped" : "failed";
+}
+
+}  // namespace
+
+class CameraJsonViews::JsonView : public FlashView {
+ public:
+  JsonView(std::uint32_t deviceNumber, CameraJsonViews& owner)
+      : deviceNumber_(deviceNumber), owner_(owner) {}
+
+  // The request is the run's, not the view's: never asked for.
+  RequestOrFailure ReadRequest() override { return {}; }
+  void ShowStage(FlashStage stage) override {
+    owner_.Reached(stage);
+    owner_.Print(deviceNumber_, {{"event", "stage"}, {"stage", StageName(stage)}});
+  }
+  void ClearStatus() override {}
+  void SetProgress(int percent) override {
+    if (percent <= 0) return;
+    owner_.Print(deviceNumber_, {{"event", "progress"},
+                                 {"phase", StageName(FlashStage::Programming)},
+                                 {"percent", percent}});
+  }
+  void ShowFailure(FlashFailure, const std::string& message) override { message_ = message; }
+  void ShowSuccess(const std::string&, const std::string&) override {}
+  const std::string& message() const { return message_; }
+
+ private:
+  std::uint32_t deviceNumber_;
+  CameraJsonViews& owner_;
+  std::string message_;
+};
+
+CameraJsonViews::CameraJsonViews(const std::vector<std::uint32_t>& cameras) : cameras_(cameras) {
+  for (const std::uint32_t camera : cameras) {
+    views_.push_back(std::make_unique<JsonView>(camera, *this));
+  }
+}
+
+CameraJsonViews::~CameraJsonViews() = default;
+
+CameraJsonViews::JsonView& CameraJsonViews::Of(std::uint32_t deviceNumber) const {
+  const auto at = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
+  return *views_[static_cast<std::size_t>(at - cameras_.begin())];
+}
+
+FlashView& CameraJsonViews::ViewFor(std::uint32_t deviceNumber) {
+  return Of(deviceNumber);
+}
+
+std::string CameraJsonViews::MessageOf(std::uint32_t deviceNumber) const {
+  return Of(deviceNumber).message();
+}
+
+void CameraJsonViews::Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) {
+  const CameraRun run{deviceNumber, outcome};
+  nlohmann::json result = {
+      {"event", "result"},
+      {"outcome", OutcomeName(run)},
+      {"failure", FailureName(outcome.failure)},
+      {"exitCode", FlashExitCode(outcome.failure)},
+      {"message", outcome.succeeded() ? std::string(kSuccessMessage) : MessageOf(deviceNumber)}};
+  if (const auto& difference = outcome.firstDifference) {
+    result["difference"] = DifferenceJson(*difference);
+  }
+  Print(deviceNumber, std::move(result));
+}
+
+void CameraJsonViews::Print(std::uint32_t deviceNumber, nlohmann::json event) {
+  event["deviceNumber"] = Signed(deviceNumber);
+  std::lock_guard lock(mutex_);
+  PrintJsonLine(event);
+}
+
+void CameraJsonViews::Reached(FlashStage stage) {
+  std::lock_guard lock(mutex_);
+  furthest_ = std::max(furthest_, static_cast<int>(stage));
+  FlashInterruption::Entered(static_cast<FlashStage>(furthest_));
+}
+
+nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code) {
+  const int signal = FlashInterruption::StopSignal();
+  nlohmann::json cameras = nlohmann::json::array();
+  for (const CameraRun& run : runs) {
+    cameras.push_back({{"deviceNumber", Signed(run.deviceNumber)},
+                       {"outcome", OutcomeName(run)},
+                       {"failure", FailureName(run.outcome.failure)},
+                       {"exitCode", FlashExitCode(run.outcome.failure)}});
+  }
+  nlohmann::json summary = {{"event", "summary"},
+                            {"outcome", signal ? "stopped" : (code == 0 ? "verified" : "failed")},
+                            {"exitCode", code},
+                            {"cameras", cameras}};
+  if (signal) summary["signal"] = SignalName(signal);
+  return summary;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// The views of flash --all --json: each camera's events as JSON Lines on
+// stdout, tagged with its deviceNumber, and its result line once its run is
+// over. A line is printed whole under one lock, so the lines of cameras
+// running at the same time never mix. The interruption policy follows the
+// camera that got furthest, as on the text display.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/camera_run_views.h"
+
+namespace corvane::cli {
+
+class CameraJsonViews : public CameraRunViews {
+ public:
+  explicit CameraJsonViews(const std::vector<std::uint32_t>& cameras);
+  ~CameraJsonViews() override;
+
+  FlashView& ViewFor(std::uint32_t deviceNumber) override;
+  // Prints the camera's result line.
+  void Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) override;
+  std::string MessageOf(std::uint32_t deviceNumber) const override;
+
+  // Tags the event with the camera and prints it as one line.
+  void Print(std::uint32_t deviceNumber, nlohmann::json event);
+  // Called by each camera's view as it enters a stage.
+  void Reached(FlashStage stage);
+
+ private:
+  class JsonView;
+  JsonView& Of(std::uint32_t deviceNumber) const;
+
+  std::vector<std::uint32_t> cameras_;
+  std::vector<std::unique_ptr<JsonView>> views_;
+  std::mutex mutex_;
+  int furthest_ = -1;
+};
+
+// The last line of flash --all --json: the exit code, how the whole run
+// ended, and each camera's ending.
+nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code);
+
+}  // namespace corvane::cli
