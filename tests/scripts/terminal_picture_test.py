@@ -6,7 +6,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 from terminal_picture.frames import frames_of
-from terminal_picture.record import record
+from terminal_picture.record import TimedOut, record
 from terminal_picture.screen import Screen, text_lines
 from terminal_picture.svg import ANSI, FOREGROUND, render
 
@@ -143,6 +143,20 @@ class PtyRecording(unittest.TestCase):
             ["sh", "-c", "test -t 1 && test -t 2 && stty size; exit 3"], cols=100, rows=30)
         self.assertEqual(status, 3)
         self.assertEqual(output, b"30 100\r\n")
+
+    def test_ctrl_c_once_the_output_matches_reaches_the_command_and_is_echoed(self):
+        script = "trap 'echo caught; exit 5' INT; echo ready; while :; do sleep 0.05; done"
+        output, status = record(["bash", "-c", script], 100, 30, interrupt_on="ready")
+        self.assertEqual(status, 5)
+        self.assertEqual(output.replace(b"\r\n", b"\n"), b"ready\n^Ccaught\n")
+
+    def test_a_command_ended_by_a_signal_exits_128_plus_its_number(self):
+        output, status = record(["sh", "-c", "echo go; kill -TERM $$"], 100, 30)
+        self.assertEqual((output, status), (b"go\r\n", 143))
+
+    def test_a_command_that_outlasts_the_limit_is_killed(self):
+        with self.assertRaises(TimedOut):
+            record(["sleep", "30"], 100, 30, limit=0.2)
 
 
 if __name__ == "__main__":
