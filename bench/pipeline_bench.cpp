@@ -4,7 +4,7 @@
 // programming, read-back and compare. Each size runs in a child process of
 // its own, so that one run's heap does not flatter or burden the next.
 //
-//   corvane_pipeline_bench [runs per size]
+//   corvane_pipeline_bench [runs per size [MiB ...]]   (sizes: 1 16 64 unless given)
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -160,6 +160,9 @@ void RunChild(const std::string& dir, std::uint32_t mib) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  std::vector<std::uint32_t> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(static_cast<std::uint32_t>(std::atoi(argv[i])));
+  if (sizes.empty()) sizes = {1, 16, 64};
   const char* tmp = std::getenv("TMPDIR");
   const std::string dir = tmp != nullptr ? tmp : "/tmp";
   std::printf("whole flash on a virtual camera, virtual clock; MB = 10^6 bytes\n");
@@ -171,7 +174,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   for (int run = 0; run < runs; ++run) {
-    for (std::uint32_t mib : {1u, 16u, 64u}) corvane::bench::RunChild(dir, mib);
+    for (std::uint32_t mib : sizes) corvane::bench::RunChild(dir, mib);
   }
   std::printf("goals at 64 MiB: >= 300 MB per CPU second; peak RSS <= 3.2x the image + 32 MiB\n");
   return 0;

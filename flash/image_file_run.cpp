@@ -5,6 +5,7 @@
 #include "flash/load_image.h"
 #include "flash/step_failure.h"
 #include "platform/file.h"
+#include "platform/heap.h"
 
 namespace corvane {
 namespace {
@@ -28,6 +29,8 @@ FlashOutcome RunOverImageFile(FlashView& view, CameraSteps cameraSteps) {
   ReadOnlyFile file;
   const FlashOutcome outcome = RunSteps(view, file, cameraSteps);
   file.Abort();
+  // The run's buffers are gone; the heap's spare need not outlive them.
+  heap::ReleaseSpare();
   return outcome;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/heap_large.h"
+#include "platform/heap_spare.h"
 
 namespace corvane::heap {
 namespace {
@@ -21,15 +21,18 @@ bool Admitted() {
 
 void* Allocate(std::size_t size) {
   if (!Admitted()) return nullptr;
-  return size >= kHugeBlock ? AllocateLarge(size) : std::malloc(size);
+  return size >= kHugeBlock ? TakeLarge(size) : std::malloc(size);
 }
 
 void* Reallocate(void* block, std::size_t size) {
-  return Admitted() ? std::realloc(block, size) : nullptr;
+  if (!Admitted()) return nullptr;
+  // Resized or moved, it is a plain heap block from now on.
+  Untrack(block);
+  return std::realloc(block, size);
 }
 
 void Free(void* block) {
-  std::free(block);
+  if (!KeepAsSpare(block)) std::free(block);
 }
 
 void SetAllocationGate(AllocationGate* newGate) {

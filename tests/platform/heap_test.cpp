@@ -91,5 +91,51 @@ TEST(HeapTest, PlannedFailuresReachLargeBlocksToo) {
   EXPECT_EQ(heap::Allocate(heap::kHugeBlock), nullptr);
 }
 
+// Writes every byte of a block, so that one smaller than asked for or already
+// given back shows (a sanitizer build reports it, a plain one may crash).
+std::uint8_t* Filled(void* block, std::size_t size, std::uint8_t value) {
+  if (block != nullptr) std::memset(block, value, size);
+  return static_cast<std::uint8_t*>(block);
+}
+
+TEST(HeapTest, AFreedLargeBlockServesTheNextLargeRequestItHolds) {
+  const std::size_t size = 3 * heap::kHugeBlock + 9;
+  std::uint8_t* packet = Filled(heap::Allocate(size), size, 0x11);
+  ASSERT_NE(packet, nullptr);
+  heap::Free(packet);
+
+  // The same pages, still as they were written: not a fresh (zeroed) mapping.
+  auto* readBack = static_cast<std::uint8_t*>(heap::Allocate(size - 9));
+  EXPECT_EQ(readBack, packet);
+  EXPECT_EQ(readBack[size - 10], 0x11);
+  Filled(readBack, size - 9, 0x22);
+  // Too large for the spare, which is in use anyway: a block of its own.
+  std::uint8_t* larger = Filled(heap::Allocate(2 * size), 2 * size, 0x33);
+  ASSERT_NE(larger, nullptr);
+  EXPECT_NE(larger, readBack);
+  heap::Free(readBack);
+  heap::Free(larger);  // replaces the spare, which goes back to the C heap
+
+  auto* again = static_cast<std::uint8_t*>(heap::Allocate(size));
+  EXPECT_EQ(again, larger);
+  EXPECT_EQ(again[size - 1], 0x33);
+  heap::Free(again);
+  heap::ReleaseSpare();
+}
+
+TEST(HeapTest, AResizedLargeBlockIsNeverKeptAtItsOldSize) {
+  const std::size_t size = 4 * heap::kHugeBlock;
+  for (std::size_t resized : {size / 4, size * 2}) {
+    void* block = Filled(heap::Allocate(size), size, 0x66);
+    ASSERT_NE(block, nullptr);
+    block = Filled(heap::Reallocate(block, resized), resized, 0x77);
+    ASSERT_NE(block, nullptr) << resized;
+    heap::Free(block);
+    // Kept as a spare of the old size, a shrunk block would be too small here.
+    heap::Free(Filled(heap::Allocate(size), size, 0x88));
+    heap::ReleaseSpare();
+  }
+}
+
 }  // namespace
 }  // namespace corvane
