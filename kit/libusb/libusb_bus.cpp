@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "kit/libusb/device_description.h"
+#include "kit/libusb/device_list.h"
 #include "kit/libusb/status.h"
 #include "kit/libusb/transfer.h"
 #include "platform/clock.h"
@@ -69,23 +70,11 @@ DWORD LibusbBus::Start(BusEvents& events) {
     problems_.clear();
   }
 
-  // Registered without enumeration, so that no callback runs inline here;
-  // the devices present now are listed below into the same queue, and the
-  // worker drops the ones that both routes report.
-  hotplugRegistered_ = false;
-  if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0) {
-    const int registered = libusb_hotplug_register_callback(
-        context_,
-        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
-                                          LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-        static_cast<libusb_hotplug_flag>(0), ids_.vendorId, LIBUSB_HOTPLUG_MATCH_ANY,
-        LIBUSB_HOTPLUG_MATCH_ANY, &LibusbBus::OnHotplug, this, &hotplug_);
-    if (registered != LIBUSB_SUCCESS) {
-      libusb_exit(context_);
-      context_ = nullptr;
-      return KitStatusFromLibusb(registered);
-    }
-    hotplugRegistered_ = true;
+  const DWORD watching = WatchChanges();
+  if (watching != KIT_SUCCESS) {
+    libusb_exit(context_);
+    context_ = nullptr;
+    return watching;
   }
   QueuePresentDevices();
   changes_.Push({DeviceChange::Kind::EnumerationComplete, nullptr});
@@ -93,6 +82,7 @@ DWORD LibusbBus::Start(BusEvents& events) {
   try {
     eventThread_ = std::thread(&LibusbBus::RunEvents, this);
     worker_ = std::thread(&LibusbBus::RunWorker, this);
+    if (watcher_) watcher_->Start();
   } catch (const std::system_error&) {
     Stop();
     return KIT_NO_MEMORY;
@@ -105,6 +95,7 @@ void LibusbBus::Stop() {
   stopping_ = true;
   if (hotplugRegistered_) libusb_hotplug_deregister_callback(context_, hotplug_);
   hotplugRegistered_ = false;
+  watcher_.reset();  // queues nothing more, lets go of its devices
   changes_.Close();
   if (worker_.joinable()) worker_.join();  // no event call from here on
 
@@ -140,15 +131,39 @@ int LibusbBus::OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_
   return 0;
 }
 
-void LibusbBus::QueuePresentDevices() {
-  libusb_device** list = nullptr;
-  const ssize_t count = libusb_get_device_list(context_, &list);
-  for (ssize_t i = 0; i < count; ++i) {
-    if (Reports(list[i])) {
-      changes_.Push({DeviceChange::Kind::Arrived, libusb_ref_device(list[i])});
-    }
+// Hotplug is registered without enumeration, so that no callback runs
+// inline here; the devices present are listed next into the same queue, and
+// the worker drops the ones that both routes report.
+DWORD LibusbBus::WatchChanges() {
+  hotplugRegistered_ = false;
+  if (watch_.alwaysList || libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) {
+    watcher_.emplace(
+        context_, [this](libusb_device* device) { return Reports(device); }, changes_,
+        watch_.listingInterval);
+    return KIT_SUCCESS;
   }
-  if (count >= 0) libusb_free_device_list(list, 1);
+  const int registered = libusb_hotplug_register_callback(
+      context_,
+      static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                        LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+      static_cast<libusb_hotplug_flag>(0), ids_.vendorId, LIBUSB_HOTPLUG_MATCH_ANY,
+      LIBUSB_HOTPLUG_MATCH_ANY, &LibusbBus::OnHotplug, this, &hotplug_);
+  if (registered != LIBUSB_SUCCESS) return KitStatusFromLibusb(registered);
+  hotplugRegistered_ = true;
+  return KIT_SUCCESS;
+}
+
+void LibusbBus::QueuePresentDevices() {
+  if (watcher_) {
+    watcher_->QueuePresent();  // its first listing, which the next ones are compared with
+    return;
+  }
+  const std::optional<DeviceList> present =
+      DeviceList::Matching(context_, [this](libusb_device* device) { return Reports(device); });
+  if (!present) return;
+  for (libusb_device* device : present->devices()) {
+    changes_.Push({DeviceChange::Kind::Arrived, libusb_ref_device(device)});
+  }
 }
 
 void LibusbBus::RunEvents() {

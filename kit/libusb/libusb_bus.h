@@ -10,7 +10,8 @@
 //
 // Threads: a libusb event thread of the bus's runs libusb's event handling,
 // where the hotplug callback only takes a reference to the device and
-// queues it, and where every transfer completes. A worker thread of the
+// queues it, and where every transfer completes. Where libusb has no
+// hotplug, a watcher thread lists the devices again and queues what changed. A worker thread of the
 // bus's opens the queued devices, reads their descriptors and makes every
 // BusEvents call, so no event call ever runs inside libusb's event handling
 // (where synchronous transfers fail). Transfers run on the caller's thread
@@ -18,19 +19,29 @@
 #include <libusb.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "kit/bus.h"
 #include "kit/libusb/device_change_queue.h"
+#include "kit/libusb/device_list_watcher.h"
 #include "kit/libusb/opened_device.h"
 
 namespace corvane::kit {
+
+// How the bus learns of devices coming and going: from libusb's hotplug
+// notifications where libusb has them, else by listing the devices again.
+struct DeviceChangeWatch {
+  bool alwaysList = false;  // lists also where hotplug is there (tests do)
+  std::chrono::milliseconds listingInterval{500};
+};
 
 class LibusbBus final : public Bus {
  public:
@@ -43,7 +54,8 @@ class LibusbBus final : public Bus {
   static constexpr std::uint32_t kAccessRetryMs = 2000;
   static constexpr std::uint32_t kAccessRetryPauseMs = 100;
 
-  explicit LibusbBus(DeviceIds ids) : ids_(std::move(ids)) {}
+  explicit LibusbBus(DeviceIds ids, DeviceChangeWatch watch = {})
+      : ids_(std::move(ids)), watch_(watch) {}
   ~LibusbBus() override;
   LibusbBus(const LibusbBus&) = delete;
   LibusbBus& operator=(const LibusbBus&) = delete;
@@ -62,6 +74,7 @@ class LibusbBus final : public Bus {
  private:
   static int OnHotplug(libusb_context* context, libusb_device* device, libusb_hotplug_event event,
                        void* self);
+  DWORD WatchChanges();
   void QueuePresentDevices();
   void RunEvents();
   void RunWorker();
@@ -72,13 +85,15 @@ class LibusbBus final : public Bus {
   bool Reports(libusb_device* device) const;
 
   const DeviceIds ids_;
+  const DeviceChangeWatch watch_;
 
   libusb_context* context_ = nullptr;
   BusEvents* events_ = nullptr;
   bool hotplugRegistered_ = false;
   libusb_hotplug_callback_handle hotplug_{};
-  std::atomic<bool> stopping_{false};      // the worker ends
-  std::atomic<bool> eventsEnding_{false};  // the event thread ends, after the last transfer
+  std::optional<DeviceListWatcher> watcher_;  // where hotplug is not used
+  std::atomic<bool> stopping_{false};         // the worker ends
+  std::atomic<bool> eventsEnding_{false};     // the event thread ends, after the last transfer
   std::thread eventThread_;
   std::thread worker_;
   DeviceChangeQueue changes_;

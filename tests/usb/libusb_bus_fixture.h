@@ -14,6 +14,8 @@ class LibusbBusTest : public ::testing::Test {
  protected:
   using Kind = BusEventLog::Event::Kind;
 
+  explicit LibusbBusTest(kit::DeviceChangeWatch watch = {}) : bus_(CameraDeviceIds(), watch) {}
+
   void SetUp() override {
     ASSERT_TRUE(testbed_.InMockEnvironment())
         << "not on the emulated bus: run under umockdev-wrapper (ctest does), or libusb sees "
@@ -36,7 +38,7 @@ class LibusbBusTest : public ::testing::Test {
 
   UsbTestbed testbed_;
   BusEventLog events_;
-  kit::LibusbBus bus_{CameraDeviceIds()};  // stopped before the events log and the testbed go
+  kit::LibusbBus bus_;  // stopped before the events log and the testbed go
 };
 
 }  // namespace corvane::usbtest

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The libusb bus over the real libusb, on emulated devices: what it reports
-// and how it carries transfers.
+// and how it carries transfers. How it reports devices coming and going is
+// in device_change_test.cpp.
 #include <gmock/gmock.h>
 
 #include <future>
@@ -21,28 +22,6 @@ using ::testing::Le;
 
 constexpr std::uint32_t kTimeoutMs = 5000;
 
-TEST_F(LibusbBusTest, ReportsTheCamerasPresentAtStartThenCompletesEnumeration) {
-  const std::uint16_t first = wire::kCameraProductIds.front();
-  const std::uint16_t last = wire::kCameraProductIds.back();
-  const auto otherProduct = static_cast<std::uint16_t>(last + 1);  // same vendor
-  testbed_.Plug(std::make_shared<LoopbackPeer>(first));
-  testbed_.Plug(std::make_shared<LoopbackPeer>(otherProduct));
-  testbed_.Plug(std::make_shared<LoopbackPeer>(first, 0x1234));  // other vendor
-  testbed_.Plug(std::make_shared<LoopbackPeer>(last));
-
-  Start();
-  const std::vector<BusEventLog::Event> events = events_.Events();
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[2].kind, Kind::EnumerationComplete);
-  std::vector<std::uint16_t> products;
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(events[i].kind, Kind::Arrived);
-    products.push_back(events[i].info.device.idProduct);
-  }
-  EXPECT_THAT(products, ::testing::UnorderedElementsAre(first, last));
-  EXPECT_NE(events[0].device, events[1].device);
-}
-
 TEST_F(LibusbBusTest, DescribesTheDeviceFromItsDescriptors) {
   const auto peer = std::make_shared<LoopbackPeer>();
   peer->UseSecondAltSetting();
@@ -61,25 +40,6 @@ TEST_F(LibusbBusTest, DescribesTheDeviceFromItsDescriptors) {
   }
   // The kernel shows interface 3 in its second setting.
   EXPECT_EQ(reported.interfaces[3].activeAltSetting, 1u);
-}
-
-TEST_F(LibusbBusTest, ReportsPluggingAndUnpluggingWithFreshIds) {
-  Start();
-  const auto peer = std::make_shared<LoopbackPeer>();
-  const UsbTestbed::DeviceNumber first = testbed_.Plug(peer);
-  ASSERT_TRUE(events_.WaitFor(Kind::Arrived));
-  const kit::BusDeviceId firstId = LastArrived();
-  testbed_.Unplug(first);
-  ASSERT_TRUE(events_.WaitFor(Kind::Left));
-  testbed_.Plug(peer);
-  ASSERT_TRUE(events_.WaitFor(Kind::Arrived, 2));
-
-  const std::vector<BusEventLog::Event> events = events_.Events();
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[2].device, firstId);
-  EXPECT_NE(events[3].device, firstId);
-  EXPECT_EQ(bus_.Bulk(firstId, LoopbackPeer::kOut, nullptr, 0, nullptr, kTimeoutMs),
-            KIT_DEVICE_GONE);
 }
 
 class LibusbBusTransferTest : public LibusbBusTest {
@@ -219,24 +179,6 @@ TEST_F(LibusbBusTest, ClaimDetachesABoundKernelDriverAndReleaseLetsGo) {
   bus_.ReleaseInterface(id, 3);
   EXPECT_FALSE(testbed_.Device(device).IsClaimed(3));
   EXPECT_NE(bus_.ClaimInterface(id, 7), KIT_SUCCESS);
-}
-
-TEST_F(LibusbBusTest, StopsWithADeviceAttachedAndStartsAfresh) {
-  const auto device = testbed_.Plug(std::make_shared<LoopbackPeer>());
-  Start();
-  const kit::BusDeviceId first = LastArrived();
-  ASSERT_EQ(bus_.ClaimInterface(first, 3), KIT_SUCCESS);
-  bus_.Stop();
-  EXPECT_FALSE(testbed_.Device(device).IsClaimed(3));
-  testbed_.Unplug(device);  // nothing may report it now
-
-  testbed_.Plug(std::make_shared<LoopbackPeer>());
-  ASSERT_EQ(bus_.Start(events_), KIT_SUCCESS);
-  ASSERT_TRUE(events_.WaitFor(Kind::EnumerationComplete, 2));
-  const std::vector<BusEventLog::Event> events = events_.Events();
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[2].kind, Kind::Arrived);
-  EXPECT_GT(events[2].device, first);
 }
 
 }  // namespace
