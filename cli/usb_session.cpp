@@ -2,14 +2,13 @@
 #include "cli/usb_session.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "cli/failure.h"
 #include "cli/program_name.h"
+#include "cli/real_usb_bus.h"
 #include "cli/stoppable_bus.h"
 #include "cli/virtual_cameras.h"
 #include "kit/kit.h"
-#include "kit/libusb/libusb_bus.h"
 #include "link/driver_connection.h"
 
 namespace corvane::cli {
@@ -18,15 +17,6 @@ namespace {
 // Opening a real camera may take a few seconds of retries while udev grants
 // access; a simulated bus reports at once.
 constexpr std::uint32_t kAttachedReportsTimeoutMs = 15000;
-
-// libusb reads LIBUSB_DEBUG as it initialises: 4 is its most detailed log.
-void SetLibusbDebug() {
-#ifdef _WIN32
-  _putenv_s("LIBUSB_DEBUG", "4");
-#else
-  ::setenv("LIBUSB_DEBUG", "4", 1);
-#endif
-}
 
 }  // namespace
 
@@ -49,11 +39,7 @@ void UsbSession::Open(const UsbOptions& options) {
     scopedClock_.emplace(*virtualClock_);
   }
   if (!options.capturePath.empty()) {
-    std::string error;
-    capture_ = kit::capture::PcapCapture::Create(options.capturePath, &error);
-    if (!capture_) {
-      throw Failure(kExitCantCreate, "cannot create the capture: " + error);
-    }
+    capture_ = CaptureFile::Create(options.capturePath);
     traceSinks_.Add(*capture_);
   }
   if (options.trace || options.kitEvents) {
@@ -68,8 +54,7 @@ void UsbSession::Open(const UsbOptions& options) {
   if (options.simulated) {
     bus = MakeVirtualCameraBus(*options.simulated);
   } else {
-    if (options.libusbDebug) SetLibusbDebug();
-    bus = std::make_unique<kit::LibusbBus>(CameraDeviceIds());
+    bus = MakeRealUsbBus(options.libusbDebug);
   }
   bus_ = std::make_unique<StoppableBus>(std::move(bus));
   kit::UseBus(bus_.get());

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/capture_file.h"
 #include "cli/hex_trace.h"
 #include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
 #include "cli/transfer_progress.h"
 #include "kit/bus.h"
-#include "kit/capture/pcap_capture.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
 
@@ -60,7 +60,7 @@ class UsbSession {
 
   std::unique_ptr<clock::VirtualClock> virtualClock_;
   std::optional<clock::ScopedClock> scopedClock_;
-  std::unique_ptr<kit::capture::PcapCapture> capture_;
+  std::unique_ptr<CaptureFile> capture_;
   std::unique_ptr<HexTrace> hexTrace_;
   TransferProgress transfers_;
   TraceFanOut traceSinks_;
