@@ -21,7 +21,7 @@ FOREGROUND = "#d8dee4"
 BACKGROUND = "#1d2127"
 # The 16 ANSI colours (normal, then bright), tuned for a dark background.
 ANSI = [
-    "#1d2127", "#e5534b", "#57ab5a", "#c69026", "#539bf5", "#b083f0", "#39c5cf", "#d8dee4",
+    "#545d68", "#e5534b", "#57ab5a", "#c69026", "#539bf5", "#b083f0", "#39c5cf", "#d8dee4",
     "#636e7b", "#ff938a", "#6bc46d", "#daaa3f", "#6cb6ff", "#dcbdfb", "#56d4dd", "#ffffff",
 ]
 
