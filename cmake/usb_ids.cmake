@@ -7,6 +7,10 @@ set(CORVANE_USB_VENDOR "0x1209" CACHE STRING "The camera's USB vendor identifier
 set(CORVANE_USB_PRODUCTS "0x0001;0x0002" CACHE STRING
     "The camera's USB product identifiers (0xPPPP;0xPPPP...)")
 
+# The camera interface, which the tool opens; the camera's other interfaces
+# are declined (and on Windows keep whatever driver they have).
+set(CORVANE_USB_CAMERA_INTERFACE 3)
+
 # Checks ID and gives its four hex digits in lower case, as sysfs shows them.
 function(corvane_usb_id_digits id out)
   if(NOT id MATCHES "^0[xX]([0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F])$")
