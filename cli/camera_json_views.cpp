@@ -7,6 +7,7 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
+#include "cli/port_path.h"
 #include "flash/flash_messages.h"
 
 namespace corvane::cli {
@@ -15,6 +16,11 @@ namespace {
 // The deviceNumber as list --json gives it: signed.
 std::int32_t Signed(std::uint32_t deviceNumber) {
   return static_cast<std::int32_t>(deviceNumber);
+}
+
+// Left out where the bus cannot tell.
+void PutPortPath(nlohmann::json& event, const std::string& portPath) {
+  if (!portPath.empty()) event["portPath"] = portPath;
 }
 
 std::string OutcomeName(const CameraRun& run) {
@@ -53,7 +59,8 @@ class CameraJsonViews::JsonView : public FlashView {
   std::string message_;
 };
 
-CameraJsonViews::CameraJsonViews(const std::vector<std::uint32_t>& cameras) : cameras_(cameras) {
+CameraJsonViews::CameraJsonViews(const std::vector<std::uint32_t>& cameras)
+    : cameras_(cameras), portPaths_(PortPaths(cameras)) {
   for (const std::uint32_t camera : cameras) {
     views_.push_back(std::make_unique<JsonView>(camera, *this));
   }
@@ -90,6 +97,7 @@ void CameraJsonViews::Ended(std::uint32_t deviceNumber, const FlashOutcome& outc
 
 void CameraJsonViews::Print(std::uint32_t deviceNumber, nlohmann::json event) {
   event["deviceNumber"] = Signed(deviceNumber);
+  PutPortPath(event, portPaths_.at(deviceNumber));
   std::lock_guard lock(mutex_);
   PrintJsonLine(event);
 }
@@ -100,14 +108,17 @@ void CameraJsonViews::Reached(FlashStage stage) {
   FlashInterruption::Entered(static_cast<FlashStage>(furthest_));
 }
 
-nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code) {
+nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code,
+                            const std::map<std::uint32_t, std::string>& portPaths) {
   const int signal = FlashInterruption::StopSignal();
   nlohmann::json cameras = nlohmann::json::array();
   for (const CameraRun& run : runs) {
-    cameras.push_back({{"deviceNumber", Signed(run.deviceNumber)},
-                       {"outcome", OutcomeName(run)},
-                       {"failure", FailureName(run.outcome.failure)},
-                       {"exitCode", FlashExitCode(run.outcome.failure)}});
+    nlohmann::json camera = {{"deviceNumber", Signed(run.deviceNumber)},
+                             {"outcome", OutcomeName(run)},
+                             {"failure", FailureName(run.outcome.failure)},
+                             {"exitCode", FlashExitCode(run.outcome.failure)}};
+    PutPortPath(camera, portPaths.at(run.deviceNumber));
+    cameras.push_back(std::move(camera));
   }
   nlohmann::json summary = {{"event", "summary"},
                             {"outcome", signal ? "stopped" : (code == 0 ? "verified" : "failed")},

@@ -6,6 +6,7 @@
 // running at the same time never mix. The interruption policy follows the
 // camera that got furthest, as on the text display.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@ namespace corvane::cli {
 
 class CameraJsonViews : public CameraRunViews {
  public:
+  // Each camera's lines also name its port path.
   explicit CameraJsonViews(const std::vector<std::uint32_t>& cameras);
   ~CameraJsonViews() override;
 
@@ -25,6 +27,7 @@ class CameraJsonViews : public CameraRunViews {
   // Prints the camera's result line.
   void Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) override;
   std::string MessageOf(std::uint32_t deviceNumber) const override;
+  const std::map<std::uint32_t, std::string>& PortPathsOf() const { return portPaths_; }
 
   // Tags the event with the camera and prints it as one line.
   void Print(std::uint32_t deviceNumber, nlohmann::json event);
@@ -36,6 +39,7 @@ class CameraJsonViews : public CameraRunViews {
   JsonView& Of(std::uint32_t deviceNumber) const;
 
   std::vector<std::uint32_t> cameras_;
+  std::map<std::uint32_t, std::string> portPaths_;
   std::vector<std::unique_ptr<JsonView>> views_;
   std::mutex mutex_;
   int furthest_ = -1;
@@ -43,6 +47,7 @@ class CameraJsonViews : public CameraRunViews {
 
 // The last line of flash --all --json: the exit code, how the whole run
 // ended, and each camera's ending.
-nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code);
+nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code,
+                            const std::map<std::uint32_t, std::string>& portPaths);
 
 }  // namespace corvane::cli

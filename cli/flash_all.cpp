@@ -125,7 +125,7 @@ int FlashAllJson(UsbSession& session, const std::string& path,
     return code;
   }
   const int code = Conclude(outcome.cameras, views);
-  PrintJsonLine(SummaryEvent(outcome.cameras, code));
+  PrintJsonLine(SummaryEvent(outcome.cameras, code, views.PortPathsOf()));
   return code;
 }
 

@@ -15,6 +15,7 @@
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_update.h"
+#include "link/camera_port.h"
 
 namespace corvane::cli {
 namespace {
@@ -46,10 +47,10 @@ int RunFlash(UsbSession& session, const std::optional<std::string>& device, cons
   const FlashRequest request{path, camera};
 
   if (display.json) {
-    JsonLinesView view(session, request, ImageSize(path));
+    JsonLinesView view(session, request, ImageSize(path), CameraPortPath(camera));
     const FlashOutcome outcome = RunFlashUpdate(view);
     const int code = Conclude(outcome);
-    PrintJsonLine(ResultEvent(outcome, code, view.FailureMessage()));
+    view.Print(ResultEvent(outcome, code, view.FailureMessage()));
     return code;
   }
   ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);

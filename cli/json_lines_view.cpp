@@ -11,10 +11,10 @@
 namespace corvane::cli {
 namespace {
 
-void PrintProgress(FlashStage phase, int percent, std::uint64_t bytes) {
+nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes) {
   nlohmann::json event = {{"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}};
   if (phase != FlashStage::Programming) event["bytes"] = bytes;
-  PrintJsonLine(event);
+  return event;
 }
 
 }  // namespace
@@ -24,10 +24,20 @@ void PrintJsonLine(const nlohmann::json& event) {
   std::fflush(stdout);
 }
 
-JsonLinesView::JsonLinesView(UsbSession& session, FlashRequest request, std::uint64_t imageSize)
+JsonLinesView::JsonLinesView(UsbSession& session, FlashRequest request, std::uint64_t imageSize,
+                             std::string portPath)
     : session_(session),
       request_(std::move(request)),
-      phases_(session.Transfers(), imageSize, PrintProgress) {}
+      portPath_(std::move(portPath)),
+      phases_(session.Transfers(), imageSize,
+              [this](FlashStage phase, int percent, std::uint64_t bytes) {
+                Print(ProgressEvent(phase, percent, bytes));
+              }) {}
+
+void JsonLinesView::Print(nlohmann::json event) const {
+  if (!portPath_.empty()) event["portPath"] = portPath_;
+  PrintJsonLine(event);
+}
 
 RequestOrFailure JsonLinesView::ReadRequest() {
   session_.HandleNotifications();
@@ -37,12 +47,12 @@ RequestOrFailure JsonLinesView::ReadRequest() {
 void JsonLinesView::ShowStage(FlashStage stage) {
   FlashInterruption::Entered(stage);
   phases_.Entered(stage);
-  PrintJsonLine({{"event", "stage"}, {"stage", StageName(stage)}});
+  Print({{"event", "stage"}, {"stage", StageName(stage)}});
   session_.HandleNotifications();
 }
 
 void JsonLinesView::SetProgress(int percent) {
-  if (percent > 0) PrintProgress(FlashStage::Programming, percent, 0);
+  if (percent > 0) Print(ProgressEvent(FlashStage::Programming, percent, 0));
 }
 
 void JsonLinesView::ShowFailure(FlashFailure, const std::string& message) {

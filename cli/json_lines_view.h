@@ -17,7 +17,9 @@ namespace corvane::cli {
 
 class JsonLinesView : public FlashView {
  public:
-  JsonLinesView(UsbSession& session, FlashRequest request, std::uint64_t imageSize);
+  // Each line names `portPath`, where the camera sits, unless it is empty.
+  JsonLinesView(UsbSession& session, FlashRequest request, std::uint64_t imageSize,
+                std::string portPath = {});
 
   RequestOrFailure ReadRequest() override;
   void ShowStage(FlashStage stage) override;
@@ -28,10 +30,13 @@ class JsonLinesView : public FlashView {
 
   // The failure's message as the run showed it; empty after a success.
   const std::string& FailureMessage() const { return failureMessage_; }
+  // Prints one event line of this run.
+  void Print(nlohmann::json event) const;
 
  private:
   UsbSession& session_;
   FlashRequest request_;
+  std::string portPath_;
   PhaseProgress phases_;
   std::string failureMessage_;
 };

@@ -10,6 +10,7 @@
 #include "cli/json_output.h"
 #include "cli/program_name.h"
 #include "flash/device_number_text.h"
+#include "link/camera_port.h"
 #include "link/commands.h"
 
 namespace corvane::cli {
@@ -17,6 +18,7 @@ namespace {
 
 struct ListedCamera {
   std::uint32_t deviceNumber = 0;
+  std::string portPath;
   bool answered = false;
   std::optional<std::int32_t> family;  // nothing when its info names no model tag
   std::string info;
@@ -25,6 +27,7 @@ struct ListedCamera {
 ListedCamera Ask(std::uint32_t deviceNumber) {
   ListedCamera camera;
   camera.deviceNumber = deviceNumber;
+  camera.portPath = CameraPortPath(deviceNumber);
   std::uint8_t info[30] = {};
   if (Failed(QueryCameraInfo(deviceNumber, info))) return camera;
   camera.answered = true;
@@ -39,6 +42,7 @@ void PrintJson(const std::vector<ListedCamera>& cameras) {
   for (const ListedCamera& camera : cameras) {
     // The deviceNumber as the window lists it: signed.
     nlohmann::json entry = {{"deviceNumber", static_cast<std::int32_t>(camera.deviceNumber)},
+                            {"portPath", camera.portPath},
                             {"answered", camera.answered},
                             {"family", nullptr},
                             {"cameraInfo", camera.info}};
@@ -53,12 +57,12 @@ void PrintTable(const std::vector<ListedCamera>& cameras) {
     std::printf("no camera is attached\n");
     return;
   }
-  std::printf("%-12s %-7s %s\n", "DEVICE", "FAMILY", "CAMERA");
+  std::printf("%-12s %-12s %-7s %s\n", "DEVICE", "PORT", "FAMILY", "CAMERA");
   for (const ListedCamera& camera : cameras) {
     const std::string family = camera.family ? std::to_string(*camera.family) : "-";
     const std::string info = camera.answered ? camera.info : "(no answer)";
-    std::printf("%-12s %-7s %s\n", DeviceNumberText(camera.deviceNumber).c_str(), family.c_str(),
-                info.c_str());
+    std::printf("%-12s %-12s %-7s %s\n", DeviceNumberText(camera.deviceNumber).c_str(),
+                camera.portPath.c_str(), family.c_str(), info.c_str());
   }
 }
 

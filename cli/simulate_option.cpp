@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/failure.h"
+#include "cli/port_path.h"
 #include "flash/device_number_text.h"
 
 namespace corvane::cli {
@@ -89,6 +90,10 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
     if (!value.empty()) setup.flashContentPath = std::string(value);
     return !value.empty();
   }
+  if (key == "port") {
+    if (IsPortPath(value)) setup.portPath = std::string(value);
+    return IsPortPath(value);
+  }
   if (key == "leave") {
     const auto leave = ParseLeave(value);
     if (leave) setup.leaveAt = *leave;
@@ -148,11 +153,17 @@ std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text) {
                                                          : std::string_view(text)};
   std::vector<SimulatedCameraSetup> setups;
   std::set<std::uint32_t> numbers;
+  std::set<std::string> ports;
   for (const auto camera : Split(entered.whole, ',')) {
     setups.push_back(ParseCamera(entered, camera));
-    if (!numbers.insert(setups.back().deviceNumber).second) {
-      entered.Malformed(camera, "deviceNumber " + DeviceNumberText(setups.back().deviceNumber) +
-                                    " is given twice");
+    SimulatedCameraSetup& setup = setups.back();
+    if (!numbers.insert(setup.deviceNumber).second) {
+      entered.Malformed(camera,
+                        "deviceNumber " + DeviceNumberText(setup.deviceNumber) + " is given twice");
+    }
+    if (setup.portPath.empty()) setup.portPath = "1-" + std::to_string(setups.size());
+    if (!ports.insert(setup.portPath).second) {
+      entered.Malformed(camera, "two cameras sit at port " + setup.portPath);
     }
   }
   return setups;

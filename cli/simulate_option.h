@@ -10,6 +10,8 @@
 //   flip=OFFSET a defective flash cell: the byte there reads back inverted
 //   refuse      the camera refuses the download
 //   holds=FILE  the flash holds FILE's bytes from its start before any download
+//   port=PATH   where the camera sits, e.g. 1-4.2; by default 1-N for the Nth
+//               camera of the list
 //   leave=WHAT  the camera is unplugged when the command WHAT arrives: info,
 //               download, status (the first programming poll) or readback
 // e.g. "7:2,9:0:step=64:prog=3000". "default" gives one camera of each
@@ -32,6 +34,7 @@ struct SimulatedCameraSetup {
   std::optional<std::uint32_t> flashCapacity;
   std::optional<std::uint32_t> defectiveByte;
   std::optional<std::string> flashContentPath;
+  std::string portPath;  // always set by ParseSimulateSpec
   bool refuseDownload = false;
   LeaveAt leaveAt = LeaveAt::Never;
 };

@@ -40,7 +40,8 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
 
 std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSetup>& cameras) {
   auto bus = std::make_unique<kit::SimulatedBus>();
-  for (const SimulatedCameraSetup& setup : cameras) bus->Plug(MakeVirtualCamera(setup));
+  for (const SimulatedCameraSetup& setup : cameras)
+    bus->Plug(MakeVirtualCamera(setup), setup.portPath);
   return bus;
 }
 

@@ -24,11 +24,14 @@ struct InterfaceInfo {
   std::size_t activeAltSetting = 0;  // index into altSettings
 };
 
-// The device descriptor and its active configuration.
+// The device descriptor and its active configuration, and where it sits.
 struct DeviceInfo {
   WDU_DEVICE_DESCRIPTOR device{};
   WDU_CONFIGURATION_DESCRIPTOR configuration{};
   std::vector<InterfaceInfo> interfaces;
+  // The bus number and the chain of hub ports, as sysfs and lsusb -t name
+  // them ("1-4.2"); empty when the bus cannot tell.
+  std::string portPath;
 };
 
 struct SetupPacket {

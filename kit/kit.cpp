@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "kit/connection_registry.h"
+#include "kit/handle_registry.h"
 
 namespace corvane::kit {
 namespace {
@@ -27,6 +28,12 @@ bool WaitForAttachedReports(WDU_DRIVER_HANDLE driver, std::uint32_t timeoutMs) {
 std::vector<AccessProblem> AccessProblems() {
   Bus* bus = CurrentBus();
   return bus ? bus->AccessProblems() : std::vector<AccessProblem>{};
+}
+
+std::string PortPath(WDU_DEVICE_HANDLE device) {
+  HandleTarget target;
+  if (HandleRegistry::Instance().Find(device, &target) != KIT_SUCCESS) return {};
+  return target.info->portPath;
 }
 
 }  // namespace corvane::kit

@@ -3,6 +3,7 @@
 // What the programs and tests set up around the kit: the bus it drives, a
 // trace of its calls, and a few questions the command line needs answered.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kit/bus.h"
@@ -44,5 +45,9 @@ bool WaitForAttachedReports(WDU_DRIVER_HANDLE driver, std::uint32_t timeoutMs);
 
 // Matching devices the bus could not open, for a helpful message.
 std::vector<AccessProblem> AccessProblems();
+
+// Where the handle's device sits (DeviceInfo::portPath); empty for a handle
+// that is not live or a bus that cannot tell.
+std::string PortPath(WDU_DEVICE_HANDLE device);
 
 }  // namespace corvane::kit

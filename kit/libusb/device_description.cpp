@@ -34,14 +34,9 @@ WDU_ENDPOINT_DESCRIPTOR Convert(const libusb_endpoint_descriptor& e) {
 // The kernel names an interface "<bus>-<port>.<port>...:<configuration>.<interface>"
 // and shows its current alternate setting there. -1 when it cannot be read.
 int SysfsAltSetting(libusb_device* device, int configurationValue, int interfaceNumber) {
-  std::uint8_t ports[8];
-  const int depth = libusb_get_port_numbers(device, ports, sizeof ports);
-  if (depth <= 0) return -1;
-  std::string path = "/sys/bus/usb/devices/" + std::to_string(libusb_get_bus_number(device)) + "-";
-  for (int i = 0; i < depth; ++i) {
-    if (i > 0) path += '.';
-    path += std::to_string(ports[i]);
-  }
+  const std::string port = PortPath(device);
+  if (port.empty()) return -1;
+  std::string path = "/sys/bus/usb/devices/" + port;
   path += ':' + std::to_string(configurationValue) + '.' + std::to_string(interfaceNumber) +
           "/bAlternateSetting";
   std::FILE* file = std::fopen(path.c_str(), "r");
@@ -91,8 +86,21 @@ bool DescribeDevice(libusb_device* device, DeviceInfo* info) {
     if (!interface.altSettings.empty()) described.interfaces.push_back(std::move(interface));
   }
   libusb_free_config_descriptor(configuration);
+  described.portPath = PortPath(device);
   *info = std::move(described);
   return true;
+}
+
+std::string PortPath(libusb_device* device) {
+  std::uint8_t ports[8];  // USB allows at most 7 tiers below the root
+  const int depth = libusb_get_port_numbers(device, ports, sizeof ports);
+  if (depth <= 0) return {};
+  std::string path = std::to_string(libusb_get_bus_number(device)) + "-";
+  for (int i = 0; i < depth; ++i) {
+    if (i > 0) path += '.';
+    path += std::to_string(ports[i]);
+  }
+  return path;
 }
 
 std::string DeviceLocation(libusb_device* device) {

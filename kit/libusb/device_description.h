@@ -19,4 +19,8 @@ bool DescribeDevice(libusb_device* device, DeviceInfo* info);
 // For messages to the user, e.g. "bus 1 device 4".
 std::string DeviceLocation(libusb_device* device);
 
+// The bus number and the hub ports down to the device, as the kernel names
+// it in sysfs ("1-4.2"); empty for a root hub or when libusb cannot tell.
+std::string PortPath(libusb_device* device);
+
 }  // namespace corvane::kit

@@ -161,9 +161,10 @@ class SimulatedBus::Core {
 SimulatedBus::SimulatedBus() : core_(std::make_shared<Core>()) {}
 SimulatedBus::~SimulatedBus() = default;
 
-BusDeviceId SimulatedBus::Plug(std::shared_ptr<DevicePeer> peer) {
+BusDeviceId SimulatedBus::Plug(std::shared_ptr<DevicePeer> peer, std::string portPath) {
   const BusDeviceId id = core_->NewId();
   DeviceInfo info = peer->Descriptors();
+  info.portPath = portPath.empty() ? "1-" + std::to_string(id) : std::move(portPath);
   peer->SetUnplugHandler([weak = std::weak_ptr<Core>(core_), id] {
     if (std::shared_ptr<Core> core = weak.lock()) core->Detach(id);
   });

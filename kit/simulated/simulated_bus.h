@@ -7,6 +7,7 @@
 // so they come one at a time and in order.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/bus.h"
@@ -22,8 +23,10 @@ class SimulatedBus : public Bus {
   SimulatedBus& operator=(const SimulatedBus&) = delete;
 
   // Attaches the peer (reported as Arrived while started) and gives it an
-  // unplug handler. The peer's descriptors are read once, here.
-  BusDeviceId Plug(std::shared_ptr<DevicePeer> peer);
+  // unplug handler. The peer's descriptors are read once, here. The device
+  // sits at `portPath`; without one, at port N of bus 1 ("1-N") for the Nth
+  // device plugged into this bus.
+  BusDeviceId Plug(std::shared_ptr<DevicePeer> peer, std::string portPath = {});
   // Detaches the device (reported as Left while started); its interfaces are
   // no longer claimed. Does nothing for a device that is not plugged.
   void Unplug(BusDeviceId device);

@@ -16,9 +16,12 @@ TEST(List, ShowsEachCameraAsTheWindowListsIt) {
   const CliRun table = RunCli({cameras, "list"});
   ASSERT_EQ(table.exitCode, 0) << table.err;
   EXPECT_EQ(table.err, "");
-  EXPECT_NE(table.out.find("7            2       IR-CAM QMA"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("-1           0       IR-CAM QMC"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("-2147483648  1       IR-CAM QME"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("7            1-1          2       IR-CAM QMA"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("-1           1-2          0       IR-CAM QMC"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("-2147483648  1-3          1       IR-CAM QME"), std::string::npos)
+      << table.out;
 
   const CliRun json = RunCli({"list", "--json", cameras});
   ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -36,6 +39,17 @@ TEST(List, ShowsEachCameraAsTheWindowListsIt) {
     EXPECT_EQ(list[i]["answered"], true);
     EXPECT_NE(list[i]["cameraInfo"].get<std::string>().find(expected[i].tag), std::string::npos);
   }
+}
+
+TEST(List, NamesWhereEachCameraSits) {
+  const CliRun run =
+      RunCli({"--simulate=7:2,8:0:port=3-1.4,9:1:port=255-7.6.5.4.3.2.1,10:2", "list", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto list = nlohmann::json::parse(run.out);
+  ASSERT_EQ(list.size(), 4u);
+  // Without port= a camera sits at its place in the list.
+  const char* expected[] = {"1-1", "3-1.4", "255-7.6.5.4.3.2.1", "1-4"};
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]["portPath"], expected[i]);
 }
 
 TEST(List, DefaultSimulationHasOneCameraOfEachFamilyAndNoneHasNone) {
@@ -85,6 +99,13 @@ TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
        64,
        "at character 23: refuse is given twice"},
       {{"--simulate=7:1,8:x", "list"}, 64, "at character 7: family \"x\" is not 0, 1 or 2"},
+      {{"--simulate=7:1:port=1-01", "list"}, 64, "\"port=1-01\" is no setting"},
+      {{"--simulate=7:1:port=0-1", "list"}, 64, "\"port=0-1\" is no setting"},
+      {{"--simulate=7:1:port=1-256", "list"}, 64, "\"port=1-256\" is no setting"},
+      {{"--simulate=7:1:port=1-", "list"}, 64, "\"port=1-\" is no setting"},
+      {{"--simulate=7:1:port=1-2.", "list"}, 64, "\"port=1-2.\" is no setting"},
+      {{"--simulate=7:1:port=1-1.2.3.4.5.6.7.8", "list"}, 64, "is no setting"},
+      {{"--simulate=7:1:port=1-2,8:0", "list"}, 64, "at character 14: two cameras sit at port 1-2"},
       {{"--virtual-time", "list"}, 64, "--virtual-time works only with --simulate"},
       {{"list", "--bogus"}, 64, "--bogus"},
       {{}, 64, "a subcommand is needed"},

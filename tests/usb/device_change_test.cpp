@@ -65,6 +65,10 @@ TEST_P(DeviceChangeTest, ReportsTheCamerasPresentAtStartThenCompletesEnumeration
   }
   EXPECT_THAT(products, ::testing::UnorderedElementsAre(first, last));
   EXPECT_NE(events[0].device, events[1].device);
+  // Each where it was plugged: the first and the fourth port of bus 1.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(events[i].info.portPath, events[i].info.device.idProduct == first ? "1-1" : "1-4");
+  }
 }
 
 // The second camera's arrival is seen by a later listing than the first's,

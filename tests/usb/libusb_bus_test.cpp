@@ -40,6 +40,8 @@ TEST_F(LibusbBusTest, DescribesTheDeviceFromItsDescriptors) {
   }
   // The kernel shows interface 3 in its second setting.
   EXPECT_EQ(reported.interfaces[3].activeAltSetting, 1u);
+  // Where the testbed put it, as sysfs names it: port 1 of bus 1's root hub.
+  EXPECT_EQ(reported.portPath, "1-1");
 }
 
 class LibusbBusTransferTest : public LibusbBusTest {
