@@ -78,7 +78,8 @@ def _text(start, text, y, style, fg):
     stripped = stripped.rstrip(" ")
     if not stripped:
         return None
-    attributes = ['x="%s"' % _x(start), 'y="%d"' % y, 'fill="%s"' % fg,
+    # Browsers honour xml:space only on the text itself, not inherited.
+    attributes = ['xml:space="preserve"', 'x="%s"' % _x(start), 'y="%d"' % y, 'fill="%s"' % fg,
                   'textLength="%.2f"' % (len(stripped) * CELL_WIDTH),
                   'lengthAdjust="spacingAndGlyphs"']
     if style.bold:
@@ -169,7 +170,7 @@ def render(screen, title="", frames=()):
                    % (PADDING + 6 + index * 20, TITLE_BAR // 2, dot))
     out.append('<text x="50%%" y="%d" text-anchor="middle" font-family="%s" font-size="12" '
                'fill="#909dab">%s</text>' % (TITLE_BAR // 2 + 4, FONTS, escape(title)))
-    out.append('<g font-family="%s" font-size="%d" xml:space="preserve">' % (FONTS, FONT_SIZE))
+    out.append('<g font-family="%s" font-size="%d">' % (FONTS, FONT_SIZE))
     for index in range(rows):
         out.extend(_row_elements(final[index], _y(index)))
     out.extend(_animation(list(frames), final, rows, width))

@@ -11,6 +11,7 @@ from terminal_picture.screen import Screen, text_lines
 from terminal_picture.svg import ANSI, FOREGROUND, render
 
 SVG = "{http://www.w3.org/2000/svg}"
+XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
 
 
 def screen_of(*pieces, cols=20, rows=5):
@@ -86,6 +87,11 @@ class SvgPicture(unittest.TestCase):
         xs = [float(t.get("x")) for t in texts]
         self.assertEqual([t.text for t in texts], ["ab", "cd"])
         self.assertAlmostEqual((xs[1] - xs[0]) / 5, float(texts[0].get("textLength")) / 2)
+
+    def test_blanks_inside_a_run_are_kept(self):
+        _, texts = self.texts(screen_of(b"[#---]   4%"))
+        self.assertEqual(texts[0].text, "[#---]   4%")
+        self.assertEqual(texts[0].get(XML_SPACE), "preserve")
 
     def test_background_is_a_rectangle_and_text_is_escaped(self):
         root, texts = self.texts(screen_of(b"\x1b[41m<&>\x1b[0m"))
