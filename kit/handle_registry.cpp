@@ -18,16 +18,17 @@ DWORD HandleRegistry::Find(WDU_DEVICE_HANDLE handle, HandleTarget* target) const
 }
 
 DWORD HandleRegistry::Claim(WDU_DEVICE_HANDLE handle) {
-  // Claiming under the table's lock orders it against Retire's release.
   DWORD status = KIT_DEVICE_GONE;
-  entries_.With(handle, [&](Entry& entry) {
-    if (entry.claimed) {
-      status = KIT_SUCCESS;
-      return;
-    }
-    status = entry.target.bus->ClaimInterface(entry.target.device, entry.target.interfaceNumber());
-    entry.claimed = status == KIT_SUCCESS;
-  });
+  entries_.With(handle, [&](Entry& entry) { status = ClaimOnce(entry); });
+  return status;
+}
+
+DWORD HandleRegistry::ClaimOnce(Entry& entry) {
+  // Claiming under the table's lock orders it against Retire's release.
+  if (entry.claimed) return KIT_SUCCESS;
+  const DWORD status =
+      entry.target.bus->ClaimInterface(entry.target.device, entry.target.interfaceNumber());
+  entry.claimed = status == KIT_SUCCESS;
   return status;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "kit/bus.h"
 #include "kit/handle_table.h"
@@ -23,6 +24,12 @@ struct HandleTarget {
   std::size_t interfaceIndex = 0;  // into info->interfaces
 
   std::uint8_t interfaceNumber() const { return info->interfaces[interfaceIndex].number; }
+};
+
+// Where one transfer on a handle goes.
+struct TransferRoute {
+  Bus* bus = nullptr;
+  BusDeviceId device = 0;
 };
 
 class HandleRegistry {
@@ -41,11 +48,29 @@ class HandleRegistry {
   // it had already ended.
   bool Retire(WDU_DEVICE_HANDLE handle);
 
+  // For one transfer, in a single lookup (a flash makes hundreds of
+  // thousands): KIT_DEVICE_GONE for a handle that is not live; otherwise
+  // `judge(target)` decides on the request, and when it gives KIT_SUCCESS the
+  // interface is claimed as Claim does and the route is written.
+  template <typename Judge>
+  DWORD Route(WDU_DEVICE_HANDLE handle, Judge&& judge, TransferRoute* route) {
+    DWORD status = KIT_DEVICE_GONE;
+    entries_.With(handle, [&](Entry& entry) {
+      status = judge(std::as_const(entry.target));
+      if (status == KIT_SUCCESS) status = ClaimOnce(entry);
+      if (status == KIT_SUCCESS) *route = TransferRoute{entry.target.bus, entry.target.device};
+    });
+    return status;
+  }
+
  private:
   struct Entry {
     HandleTarget target;
     bool claimed = false;
   };
+
+  // Called under the table's lock.
+  static DWORD ClaimOnce(Entry& entry);
 
   HandleTable<WDU_DEVICE_HANDLE, Entry> entries_;
 };

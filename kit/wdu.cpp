@@ -49,16 +49,15 @@ const WDU_ENDPOINT_DESCRIPTOR* FindEndpoint(const HandleTarget& target, DWORD ad
 DWORD Bulk(WDU_DEVICE_HANDLE device, DWORD pipe, DWORD read, void* buffer, DWORD size, DWORD* moved,
            DWORD timeoutMs) {
   if (!buffer && size > 0) return KIT_INVALID_ARGUMENT;
-  HandleTarget target;
-  if (DWORD status = HandleRegistry::Instance().Find(device, &target)) return status;
-  if (!FindEndpoint(target, pipe) || ((pipe & 0x80) != 0) != (read != 0)) {
-    return KIT_INVALID_ARGUMENT;
-  }
-  if (DWORD status = HandleRegistry::Instance().Claim(device)) return status;
+  kit::TransferRoute route;
+  const auto endpointFits = [&](const HandleTarget& target) -> DWORD {
+    const bool fits = FindEndpoint(target, pipe) && ((pipe & 0x80) != 0) == (read != 0);
+    return fits ? KIT_SUCCESS : KIT_INVALID_ARGUMENT;
+  };
+  if (DWORD status = HandleRegistry::Instance().Route(device, endpointFits, &route)) return status;
   std::uint32_t count = 0;
-  const DWORD status =
-      target.bus->Bulk(target.device, static_cast<std::uint8_t>(pipe),
-                       static_cast<std::uint8_t*>(buffer), size, &count, timeoutMs);
+  const DWORD status = route.bus->Bulk(route.device, static_cast<std::uint8_t>(pipe),
+                                       static_cast<std::uint8_t*>(buffer), size, &count, timeoutMs);
   *moved = std::min<DWORD>(count, size);
   return status;
 }
@@ -69,12 +68,12 @@ DWORD Control(WDU_DEVICE_HANDLE device, DWORD read, void* buffer, DWORD size,
   if (setup.wLength > 0 && ((setup.bmRequestType & 0x80) != 0) != (read != 0)) {
     return KIT_INVALID_ARGUMENT;
   }
-  HandleTarget target;
-  if (DWORD status = HandleRegistry::Instance().Find(device, &target)) return status;
-  if (DWORD status = HandleRegistry::Instance().Claim(device)) return status;
+  kit::TransferRoute route;
+  const auto anyTarget = [](const HandleTarget&) -> DWORD { return KIT_SUCCESS; };
+  if (DWORD status = HandleRegistry::Instance().Route(device, anyTarget, &route)) return status;
   std::uint32_t count = 0;
-  const DWORD status = target.bus->Control(target.device, setup, static_cast<std::uint8_t*>(buffer),
-                                           &count, timeoutMs);
+  const DWORD status = route.bus->Control(route.device, setup, static_cast<std::uint8_t*>(buffer),
+                                          &count, timeoutMs);
   *moved = std::min<DWORD>(count, setup.wLength);
   return status;
 }

@@ -2,6 +2,7 @@
 #include "kit/simulated/simulated_bus.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,7 +15,11 @@ struct PluggedDevice {
   DeviceInfo info;
   std::set<std::uint8_t> claimed;
   DWORD claimStatus = KIT_SUCCESS;
+  // Cleared under the bus lock when the device is pulled out: a transfer
+  // under way learns of it without taking the lock a second time.
+  std::atomic<bool> plugged{true};
 };
+using Plugged = std::shared_ptr<PluggedDevice>;
 
 // The interface whose active setting holds `endpoint`, or null.
 const InterfaceInfo* InterfaceOf(const DeviceInfo& info, std::uint8_t endpoint) {
@@ -59,16 +64,20 @@ class SimulatedBus::Core {
   }
 
   void Attach(BusDeviceId id, std::shared_ptr<DevicePeer> peer, DeviceInfo info) {
+    auto device = std::make_shared<PluggedDevice>();
+    device->peer = std::move(peer);
+    device->info = std::move(info);
     std::lock_guard lock(mutex_);
-    PluggedDevice& device = devices_[id];
-    device.peer = std::move(peer);
-    device.info = std::move(info);
-    if (events_) events_->Arrived(id, device.info);
+    devices_[id] = device;
+    if (events_) events_->Arrived(id, device->info);
   }
 
   void Detach(BusDeviceId id) {
     std::lock_guard lock(mutex_);
-    if (devices_.erase(id) == 0) return;
+    auto it = devices_.find(id);
+    if (it == devices_.end()) return;
+    it->second->plugged = false;
+    devices_.erase(it);
     if (events_) events_->Left(id);
   }
 
@@ -80,13 +89,13 @@ class SimulatedBus::Core {
   bool IsClaimed(BusDeviceId id, std::uint8_t number) const {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
-    return it != devices_.end() && it->second.claimed.count(number) != 0;
+    return it != devices_.end() && it->second->claimed.count(number) != 0;
   }
 
   void FailClaims(BusDeviceId id, DWORD status) {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
-    if (it != devices_.end()) it->second.claimStatus = status;
+    if (it != devices_.end()) it->second->claimStatus = status;
   }
 
   void AddAccessProblem(AccessProblem problem) {
@@ -103,7 +112,7 @@ class SimulatedBus::Core {
     std::lock_guard lock(mutex_);
     if (events_) return KIT_BUSY;
     events_ = &events;
-    for (const auto& [id, device] : devices_) events_->Arrived(id, device.info);
+    for (const auto& [id, device] : devices_) events_->Arrived(id, device->info);
     events_->EnumerationComplete();
     return KIT_SUCCESS;
   }
@@ -117,7 +126,7 @@ class SimulatedBus::Core {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
     if (it == devices_.end()) return KIT_DEVICE_GONE;
-    PluggedDevice& device = it->second;
+    PluggedDevice& device = *it->second;
     if (!HasInterface(device.info, number)) return KIT_INVALID_ARGUMENT;
     if (device.claimStatus != KIT_SUCCESS) return device.claimStatus;
     if (!device.claimed.insert(number).second) return KIT_BUSY;
@@ -127,25 +136,25 @@ class SimulatedBus::Core {
   void Release(BusDeviceId id, std::uint8_t number) {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
-    if (it != devices_.end()) it->second.claimed.erase(number);
+    if (it != devices_.end()) it->second->claimed.erase(number);
   }
 
-  // The peer behind a bulk endpoint, or the status that refuses the transfer.
-  DWORD BulkPeer(BusDeviceId id, std::uint8_t endpoint, std::shared_ptr<DevicePeer>* peer) const {
+  // The device behind a bulk endpoint, or the status that refuses the transfer.
+  DWORD BulkDevice(BusDeviceId id, std::uint8_t endpoint, Plugged* device) const {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
     if (it == devices_.end()) return KIT_DEVICE_GONE;
-    const InterfaceInfo* interface = InterfaceOf(it->second.info, endpoint);
+    const InterfaceInfo* interface = InterfaceOf(it->second->info, endpoint);
     if (!interface) return KIT_INVALID_ARGUMENT;
-    if (it->second.claimed.count(interface->number) == 0) return KIT_FAILURE;
-    *peer = it->second.peer;
+    if (it->second->claimed.count(interface->number) == 0) return KIT_FAILURE;
+    *device = it->second;
     return KIT_SUCCESS;
   }
 
-  std::shared_ptr<DevicePeer> Peer(BusDeviceId id) const {
+  Plugged Device(BusDeviceId id) const {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
-    return it == devices_.end() ? nullptr : it->second.peer;
+    return it == devices_.end() ? nullptr : it->second;
   }
 
  private:
@@ -154,7 +163,7 @@ class SimulatedBus::Core {
   mutable std::mutex mutex_;
   BusEvents* events_ = nullptr;
   BusDeviceId lastId_ = 0;
-  std::map<BusDeviceId, PluggedDevice> devices_;
+  std::map<BusDeviceId, Plugged> devices_;
   std::vector<AccessProblem> problems_;
 };
 
@@ -205,24 +214,25 @@ void SimulatedBus::ReleaseInterface(BusDeviceId device, std::uint8_t interfaceNu
 DWORD SimulatedBus::Bulk(BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
                          std::uint32_t size, std::uint32_t* moved, std::uint32_t /*timeoutMs*/) {
   *moved = 0;
-  std::shared_ptr<DevicePeer> peer;
-  if (DWORD status = core_->BulkPeer(device, endpoint, &peer)) return status;
+  Plugged plugged;
+  if (DWORD status = core_->BulkDevice(device, endpoint, &plugged)) return status;
   // The peer is called without the bus lock: it may pull itself out meanwhile.
+  DevicePeer& peer = *plugged->peer;
   const PeerAnswer answer =
-      (endpoint & 0x80) ? peer->BulkIn(endpoint, data, size) : peer->BulkOut(endpoint, data, size);
+      (endpoint & 0x80) ? peer.BulkIn(endpoint, data, size) : peer.BulkOut(endpoint, data, size);
   *moved = std::min(answer.moved, size);
-  if (!core_->IsPlugged(device)) return KIT_DEVICE_GONE;
+  if (!plugged->plugged) return KIT_DEVICE_GONE;
   return StatusOf(answer.kind);
 }
 
 DWORD SimulatedBus::Control(BusDeviceId device, const SetupPacket& setup, std::uint8_t* data,
                             std::uint32_t* moved, std::uint32_t /*timeoutMs*/) {
   *moved = 0;
-  std::shared_ptr<DevicePeer> peer = core_->Peer(device);
-  if (!peer) return KIT_DEVICE_GONE;
-  const PeerAnswer answer = peer->Control(setup, data);
+  const Plugged plugged = core_->Device(device);
+  if (!plugged) return KIT_DEVICE_GONE;
+  const PeerAnswer answer = plugged->peer->Control(setup, data);
   *moved = std::min<std::uint32_t>(answer.moved, setup.wLength);
-  if (!core_->IsPlugged(device)) return KIT_DEVICE_GONE;
+  if (!plugged->plugged) return KIT_DEVICE_GONE;
   return StatusOf(answer.kind);
 }
 
