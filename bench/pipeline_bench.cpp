@@ -129,8 +129,10 @@ void PrintRow(std::uint32_t mib, const Figures& f) {
   const double perCpuSecond = bytes / 1e6 / f.use.cpuSeconds;
   const double rssMultiple = static_cast<double>(f.use.peakResidentBytes) / bytes;
   const double rssGoal = 3.2 * bytes + 32.0 * (1u << 20);
-  std::printf("%6u MiB %10.3f %12.0f %10.2fx %9s %14.1f  ", mib, f.use.cpuSeconds, perCpuSecond,
-              rssMultiple, f.use.peakResidentBytes <= rssGoal ? "met" : "MISSED",
+  const double kernelShare = 100.0 * f.use.kernelCpuSeconds / f.use.cpuSeconds;
+  std::printf("%6u MiB %10.3f %7.0f%% %12.0f %10.2fx %9s %14.1f  ", mib, f.use.cpuSeconds,
+              kernelShare, perCpuSecond, rssMultiple,
+              f.use.peakResidentBytes <= rssGoal ? "met" : "MISSED",
               static_cast<double>(f.use.pageFaults) / mib);
   // Up to the last stage: it ends the run.
   for (int stage = 0; stage + 1 < kStages; ++stage)
@@ -166,9 +168,9 @@ int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string dir = tmp != nullptr ? tmp : "/tmp";
   std::printf("whole flash on a virtual camera, virtual clock; MB = 10^6 bytes\n");
-  std::printf("%10s %10s %12s %11s %9s %14s   CPU ms from each stage to the next:\n", "image",
-              "CPU s", "MB/CPU s", "peak RSS", "RSS goal", "faults per MiB");
-  std::printf("%73s", "");
+  std::printf("%10s %10s %8s %12s %11s %9s %14s   CPU ms from each stage to the next:\n", "image",
+              "CPU s", "kernel", "MB/CPU s", "peak RSS", "RSS goal", "faults per MiB");
+  std::printf("%82s", "");
   for (const char* stage : {"open", "read", "check", "camera", "down", "prog", "verify"}) {
     std::printf(" %6s", stage);
   }

@@ -11,6 +11,7 @@ namespace {
 
 struct Counters {
   double cpuSeconds;
+  double kernelCpuSeconds;
   long pageFaults;
 };
 
@@ -18,7 +19,8 @@ Counters Read() {
   rusage use{};
   getrusage(RUSAGE_SELF, &use);
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return Counters{seconds(use.ru_utime) + seconds(use.ru_stime), use.ru_minflt + use.ru_majflt};
+  return Counters{seconds(use.ru_utime) + seconds(use.ru_stime), seconds(use.ru_stime),
+                  use.ru_minflt + use.ru_majflt};
 }
 
 // VmHWM from /proc/self/status, in bytes.
@@ -37,13 +39,14 @@ ProcessMeter::ProcessMeter() {
   std::ofstream("/proc/self/clear_refs") << "5";
   const Counters now = Read();
   cpuSeconds_ = now.cpuSeconds;
+  kernelCpuSeconds_ = now.kernelCpuSeconds;
   pageFaults_ = now.pageFaults;
 }
 
 ProcessUse ProcessMeter::Stop() const {
   const Counters now = Read();
-  return ProcessUse{now.cpuSeconds - cpuSeconds_, now.pageFaults - pageFaults_,
-                    PeakResidentBytes()};
+  return ProcessUse{now.cpuSeconds - cpuSeconds_, now.kernelCpuSeconds - kernelCpuSeconds_,
+                    now.pageFaults - pageFaults_, PeakResidentBytes()};
 }
 
 }  // namespace corvane::bench

@@ -8,6 +8,7 @@ namespace corvane::bench {
 
 struct ProcessUse {
   double cpuSeconds = 0;
+  double kernelCpuSeconds = 0;  // the part spent in the kernel (page faults, zeroing, reads)
   long pageFaults = 0;
   std::uint64_t peakResidentBytes = 0;
 };
@@ -20,6 +21,7 @@ class ProcessMeter {
 
  private:
   double cpuSeconds_ = 0;
+  double kernelCpuSeconds_ = 0;
   long pageFaults_ = 0;
 };
 
