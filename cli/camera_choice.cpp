@@ -6,6 +6,7 @@
 
 #include "cli/failure.h"
 #include "cli/kit_status_text.h"
+#include "cli/port_path.h"
 #include "flash/device_number_text.h"
 
 namespace corvane::cli {
@@ -40,6 +41,20 @@ std::string AccessProblemsText(const std::vector<kit::AccessProblem>& problems) 
   }
   if (permission) text += "; the udev rule of the installation grants access, see README";
   return text;
+}
+
+std::vector<std::uint32_t> CamerasToFlash(UsbSession& session,
+                                          const std::vector<std::string>& ports) {
+  session.HandleNotifications();
+  const std::vector<std::uint32_t> cameras = CamerasOnPorts(session.Cameras(), ports);
+  if (cameras.empty() && !ports.empty()) {
+    std::string text;
+    for (const std::string& port : ports) text += (text.empty() ? "" : ", ") + port;
+    throw Failure(kExitUnavailable,
+                  WithProblems("no camera is attached at port " + text, session.AccessProblems()));
+  }
+  if (cameras.empty()) ChooseCamera({}, session.AccessProblems(), std::nullopt);
+  return cameras;
 }
 
 std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/usb_session.h"
 #include "kit/bus.h"
 
 namespace corvane::cli {
@@ -17,6 +18,12 @@ namespace corvane::cli {
 std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                            const std::vector<kit::AccessProblem>& problems,
                            const std::optional<std::string>& device);
+
+// The attached cameras on one of `ports`, every attached camera when `ports`
+// is empty. Throws Failure: kExitUsage for a malformed port path; as
+// ChooseCamera does when no camera is attached there.
+std::vector<std::uint32_t> CamerasToFlash(UsbSession& session,
+                                          const std::vector<std::string>& ports);
 
 // Why matching devices could not be opened, for the user; empty when none.
 std::string AccessProblemsText(const std::vector<kit::AccessProblem>& problems);

@@ -88,6 +88,11 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   CLI::Option* device = AddDeviceOption(*flash, options);
   flash->add_flag("--all", options.all, "Flash every attached camera of the image's family at once")
       ->excludes(device);
+  flash
+      ->add_option("--port", options.ports,
+                   "Only a camera on this USB port path, as list shows it (e.g. 1-4.2); repeatable")
+      ->type_name("PATH")
+      ->allow_extra_args(false);  // one path each time: FILE follows
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -172,9 +177,11 @@ int Dispatch(const Subcommands& run, const Options& options) {
         RunRead(session, DeviceOption(*run.read, options), options.length, options.out));
   }
   const FlashDisplay display{options.quiet, options.json};
-  if (options.all) return session.FinishCapture(RunFlashAll(session, options.file, options.json));
+  if (options.all) {
+    return session.FinishCapture(RunFlashAll(session, options.file, options.json, options.ports));
+  }
   return session.FinishCapture(
-      RunFlash(session, DeviceOption(*run.flash, options), options.file, display));
+      RunFlash(session, DeviceOption(*run.flash, options), options.file, display, options.ports));
 }
 
 int ParseAndRun(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/usb_session.h"
 
@@ -16,12 +17,14 @@ struct FlashDisplay {
   bool quiet = false;  // only the verdict
   bool json = false;   // JSON Lines events instead of text
 };
+// `ports`: only cameras on those port paths (--port); all when empty.
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
-             FlashDisplay display);
+             FlashDisplay display, const std::vector<std::string>& ports);
 // The image into every attached camera of its family, each on a thread of
 // its own; exit 0 only when every one of them verified. `json`: JSON Lines,
 // each camera's events tagged with its deviceNumber, a summary line last.
-int RunFlashAll(UsbSession& session, const std::string& path, bool json);
+int RunFlashAll(UsbSession& session, const std::string& path, bool json,
+                const std::vector<std::string>& ports);
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,

@@ -80,12 +80,6 @@ int WorstExitCode(const std::vector<CameraRun>& runs) {
   return worst;
 }
 
-std::vector<std::uint32_t> AttachedCameras(UsbSession& session) {
-  session.HandleNotifications();
-  if (session.Cameras().empty()) ChooseCamera({}, session.AccessProblems(), std::nullopt);
-  return session.Cameras();
-}
-
 // The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
 int Conclude(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
   PrintFailures(runs, views);
@@ -131,8 +125,9 @@ int FlashAllJson(UsbSession& session, const std::string& path,
 
 }  // namespace
 
-int RunFlashAll(UsbSession& session, const std::string& path, bool json) {
-  const std::vector<std::uint32_t> cameras = AttachedCameras(session);
+int RunFlashAll(UsbSession& session, const std::string& path, bool json,
+                const std::vector<std::string>& ports) {
+  const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
   return json ? FlashAllJson(session, path, cameras) : FlashAllText(session, path, cameras);
 }
 

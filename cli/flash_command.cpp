@@ -40,10 +40,10 @@ std::uint64_t ImageSize(const std::string& path) {
 }  // namespace
 
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
-             FlashDisplay display) {
+             FlashDisplay display, const std::vector<std::string>& ports) {
   RequireRegularFile(path);
-  session.HandleNotifications();
-  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+  const std::uint32_t camera =
+      ChooseCamera(CamerasToFlash(session, ports), session.AccessProblems(), device);
   const FlashRequest request{path, camera};
 
   if (display.json) {

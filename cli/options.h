@@ -3,6 +3,7 @@
 // What the command line asked for, as CLI11 fills it in.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvane::cli {
 
@@ -19,8 +20,9 @@ struct Options {
   std::string file;
   std::int32_t family = -1;
   std::string out;
-  std::uint32_t length = 0;  // read --length
-  bool all = false;          // flash --all
+  std::uint32_t length = 0;        // read --length
+  bool all = false;                // flash --all
+  std::vector<std::string> ports;  // flash --port, each a port path
 };
 
 }  // namespace corvane::cli
