@@ -24,12 +24,11 @@ void ProgressDisplay::Begin(bool bytes) {
   EndLine();
   bytes_ = bytes;
   last_ = 0;
-  start_ = std::chrono::steady_clock::now();
+  startMs_ = clock::NowMs();
 }
 
 std::string ProgressDisplay::RateAndTimeLeft(int percent, std::uint64_t bytes) const {
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double seconds = static_cast<double>(clock::NowMs() - startMs_) / 1000;
   if (seconds < 0.05 || percent >= 100) return "";
   std::string text;
   if (bytes_ && bytes > 0) text = "  " + RateText(static_cast<double>(bytes) / seconds);

@@ -4,10 +4,11 @@
 // rate and the time left, or a line per new percentage otherwise (a log, a
 // pipe). One phase at a time: the download, the camera's programming, the
 // read-back.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "platform/clock.h"
 
 namespace corvane::cli {
 
@@ -30,7 +31,7 @@ class ProgressDisplay {
   bool barShown_ = false;
   bool bytes_ = false;
   int last_ = 0;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::uint64_t startMs_ = clock::NowMs();
 };
 
 }  // namespace corvane::cli

@@ -101,6 +101,14 @@ TEST_F(Flash, DrawsABarOnATerminal) {
   for (const std::string& line : Lines(run.out)) EXPECT_FALSE(IsPercentage(line)) << line;
 }
 
+// The bar's time left runs on the program's clock: virtual time gives a
+// virtual camera's programming the same figures on every run.
+TEST_F(Flash, BarTellsTheTimeLeftOnTheProgramsClock) {
+  const CliRun run = RunCliOnTerminal({"--simulate=7:2", "--virtual-time", "flash", image2_});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("%  0:02 left"), std::string::npos) << run.out;
+}
+
 struct Ending {
   const char* name;
   std::string cameras;
