@@ -123,13 +123,19 @@ class Animation(unittest.TestCase):
             ["Stage", "[##  ]  50%"], ["Stage", "[### ]  75%"], ["Stage", "[####] 100%"],
             ["Stage", "[####] 100%", "Done"]])
 
-    def test_thinned_out_evenly_keeping_first_and_last(self):
-        self.assertEqual(self.frames(3), [["Stage"], ["Stage", "[##  ]  50%"],
-                                          ["Stage", "[####] 100%", "Done"]])
+    def test_thinned_out_a_short_stage_keeps_its_frames(self):
+        # A bar of 20 steps, then one of 3.
+        long_bar = b"".join(b"\r%2d" % n for n in range(20))
+        output = b"A\r\n" + long_bar + b"\r\nB\r\n\rx\ry\rz\r\n"
+        frames = [text_lines(grid) for grid in frames_of(Screen(20, 5), output, 6)]
+        self.assertEqual(frames[0], ["A"])
+        self.assertEqual(frames[-3:], [["A", "19", "B", x] for x in "xyz"])
+        bars = [frame[1] for frame in frames if len(frame) == 2]
+        self.assertEqual(bars, [" 0", " 5", "10", "14", "19"])
 
     def test_frames_play_over_the_final_screen_with_only_their_changed_rows(self):
         screen = Screen(20, 5)
-        frames = frames_of(screen, self.BARS, 3)
+        frames = frames_of(screen, self.BARS, 100)[::3]
         root = ElementTree.fromstring(render(screen, "t", frames))
         played = [g for g in root.iter(SVG + "g") if g.get("class") == "frame"]
         self.assertEqual([g.get("style") for g in played],
