@@ -18,6 +18,7 @@
 #include "cli/output_streams.h"
 #include "cli/process_guards.h"
 #include "cli/program_name.h"
+#include "cli/run_log.h"
 #include "cli/same_file.h"
 #include "cli/simulate_option.h"
 #include "cli/usb_session.h"
@@ -49,6 +50,14 @@ struct Subcommands {
   CLI::App* read;
 };
 
+void AddLogOption(CLI::App& command, Options& options) {
+  command
+      .add_option("--log", options.log,
+                  "Append one JSON line per camera run to FILE (time, camera, port, image "
+                  "SHA-256, outcome, phase durations)")
+      ->type_name("FILE");
+}
+
 CLI::Option* AddDeviceOption(CLI::App& command, Options& options) {
   return command
       .add_option("--device", options.device,
@@ -60,6 +69,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   CLI::App* verify = app.add_subcommand(
       "verify", "Compare a camera's flash with an image, as flash does last; writes nothing");
   AddDeviceOption(*verify, options);
+  AddLogOption(*verify, options);
   verify->add_option("FILE", options.file, "The image file")->required();
 
   CLI::App* read = app.add_subcommand("read", "Copy the start of a camera's flash into a file");
@@ -68,6 +78,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
       ->type_name("BYTES")
       ->check(CLI::Range(std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
   AddDeviceOption(*read, options);
+  AddLogOption(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
       ->required();
   return {verify, read};
@@ -93,6 +104,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
                    "Only a camera on this USB port path, as list shows it (e.g. 1-4.2); repeatable")
       ->type_name("PATH")
       ->allow_extra_args(false);  // one path each time: FILE follows
+  AddLogOption(*flash, options);
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -153,35 +165,49 @@ std::optional<std::string> DeviceOption(const CLI::App& command, const Options& 
   return command.count("--device") ? std::optional(options.device) : std::nullopt;
 }
 
-// Runs the parsed subcommand; throws Failure.
-int Dispatch(const Subcommands& run, const Options& options) {
-  const UsbOptions usb = MakeUsbOptions(options);
-  if (*run.check) return RunCheck(options.file, options.json);
-  if (*run.seal) return RunSeal(options.family, options.file, options.out, options.json);
+// An output that would overwrite (or append to) an input or another output.
+void RefuseSameFiles(const Subcommands& run, const Options& options) {
   if ((*run.flash || *run.verify) && SameFile(options.capture, options.file)) {
     throw Failure(kExitUsage, "--capture " + options.capture + " would overwrite the image");
   }
   if (*run.read && SameFile(options.capture, options.out)) {
     throw Failure(kExitUsage, "--capture and OUT are the same file " + options.out);
   }
-  std::optional<FlashInterruption> interruption;
-  if (*run.flash) interruption.emplace();
-  UsbSession session(usb);
-  if (*run.list) return session.FinishCapture(RunList(session, options.json));
+  const std::string& product = *run.read ? options.out : options.file;
+  if (!options.log.empty() &&
+      (SameFile(options.log, product) || SameFile(options.log, options.capture))) {
+    throw Failure(kExitUsage, "--log " + options.log + " is a file the command reads or writes");
+  }
+}
+
+// The commands that talk to cameras; throws Failure.
+int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log) {
+  if (*run.list) return RunList(session, options.json);
   if (*run.verify) {
-    return session.FinishCapture(
-        RunVerify(session, DeviceOption(*run.verify, options), options.file));
+    return RunVerify(session, DeviceOption(*run.verify, options), options.file, log);
   }
   if (*run.read) {
-    return session.FinishCapture(
-        RunRead(session, DeviceOption(*run.read, options), options.length, options.out));
+    return RunRead(session, DeviceOption(*run.read, options), options.length, options.out, log);
   }
-  const FlashDisplay display{options.quiet, options.json};
-  if (options.all) {
-    return session.FinishCapture(RunFlashAll(session, options.file, options.json, options.ports));
-  }
-  return session.FinishCapture(
-      RunFlash(session, DeviceOption(*run.flash, options), options.file, display, options.ports));
+  if (options.all) return RunFlashAll(session, options.file, options.json, options.ports, log);
+  return RunFlash(session, DeviceOption(*run.flash, options), options.file,
+                  FlashDisplay{options.quiet, options.json}, options.ports, log);
+}
+
+// Runs the parsed subcommand; throws Failure.
+int Dispatch(const Subcommands& run, const Options& options) {
+  const UsbOptions usb = MakeUsbOptions(options);
+  if (*run.check) return RunCheck(options.file, options.json);
+  if (*run.seal) return RunSeal(options.family, options.file, options.out, options.json);
+  RefuseSameFiles(run, options);
+  std::optional<FlashInterruption> interruption;
+  if (*run.flash) interruption.emplace();
+  // Opened before any camera is touched: a log that cannot be kept stops the run.
+  std::optional<RunLog> log;
+  if (!options.log.empty()) log.emplace(options.log);
+  UsbSession session(usb);
+  const int code = RunOnCameras(run, options, session, log ? &*log : nullptr);
+  return session.FinishCapture(log ? log->Finish(code) : code);
 }
 
 int ParseAndRun(int argc, char** argv) {

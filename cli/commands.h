@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_log.h"
 #include "cli/usb_session.h"
 
 namespace corvane::cli {
@@ -18,20 +19,21 @@ struct FlashDisplay {
   bool json = false;   // JSON Lines events instead of text
 };
 // `ports`: only cameras on those port paths (--port); all when empty.
+// `log`: where each camera run is recorded (--log); null for none.
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
-             FlashDisplay display, const std::vector<std::string>& ports);
+             FlashDisplay display, const std::vector<std::string>& ports, RunLog* log);
 // The image into every attached camera of its family, each on a thread of
 // its own; exit 0 only when every one of them verified. `json`: JSON Lines,
 // each camera's events tagged with its deviceNumber, a summary line last.
 int RunFlashAll(UsbSession& session, const std::string& path, bool json,
-                const std::vector<std::string>& ports);
+                const std::vector<std::string>& ports, RunLog* log);
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
-              const std::string& path);
+              const std::string& path, RunLog* log);
 // The first `length` bytes of the camera's flash into `out`, replaced whole.
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
-            const std::string& out);
+            const std::string& out, RunLog* log);
 int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json);
 
 }  // namespace corvane::cli

@@ -13,6 +13,7 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
+#include "cli/logged_camera_views.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
 #include "flash/device_number_text.h"
@@ -92,15 +93,16 @@ int Conclude(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
 }
 
 int FlashAllText(UsbSession& session, const std::string& path,
-                 const std::vector<std::uint32_t>& cameras) {
+                 const std::vector<std::uint32_t>& cameras, RunLog* log) {
   const bool terminal = isatty(STDOUT_FILENO) == 1;
   ProgressDisplay progress(stdout, terminal);
   // Only loads and checks the image: no transfer progress to show.
   TerminalView imageView(session, FlashRequest{path, 0}, 0, progress, false);
   CameraLines lines(stdout, terminal, cameras);
   CameraLineViews views(lines, cameras);
+  LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
 
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, views);
+  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
   if (!outcome.image.succeeded()) return FlashExitCode(outcome.image.failure);
   PrintTable(outcome.cameras, views);
   return Conclude(outcome.cameras, views);
@@ -109,10 +111,11 @@ int FlashAllText(UsbSession& session, const std::string& path,
 // An image that fails its checks ends with flash's own result line; else
 // the summary is the last line.
 int FlashAllJson(UsbSession& session, const std::string& path,
-                 const std::vector<std::uint32_t>& cameras) {
+                 const std::vector<std::uint32_t>& cameras, RunLog* log) {
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
   CameraJsonViews views(cameras);
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, views);
+  LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
+  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
   if (!outcome.image.succeeded()) {
     const int code = FlashExitCode(outcome.image.failure);
     PrintJsonLine(ResultEvent(outcome.image, code, imageView.FailureMessage()));
@@ -126,9 +129,10 @@ int FlashAllJson(UsbSession& session, const std::string& path,
 }  // namespace
 
 int RunFlashAll(UsbSession& session, const std::string& path, bool json,
-                const std::vector<std::string>& ports) {
+                const std::vector<std::string>& ports, RunLog* log) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
-  return json ? FlashAllJson(session, path, cameras) : FlashAllText(session, path, cameras);
+  return json ? FlashAllJson(session, path, cameras, log)
+              : FlashAllText(session, path, cameras, log);
 }
 
 }  // namespace corvane::cli

@@ -13,6 +13,7 @@
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
 #include "cli/program_name.h"
+#include "cli/run_log.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_update.h"
 #include "link/camera_port.h"
@@ -40,22 +41,27 @@ std::uint64_t ImageSize(const std::string& path) {
 }  // namespace
 
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
-             FlashDisplay display, const std::vector<std::string>& ports) {
+             FlashDisplay display, const std::vector<std::string>& ports, RunLog* log) {
   RequireRegularFile(path);
   const std::uint32_t camera =
       ChooseCamera(CamerasToFlash(session, ports), session.AccessProblems(), device);
   const FlashRequest request{path, camera};
+  LoggedRun logged(log, "flash", camera, log ? FileFacts(path) : ImageFacts{});
 
   if (display.json) {
     JsonLinesView view(session, request, ImageSize(path), CameraPortPath(camera));
-    const FlashOutcome outcome = RunFlashUpdate(view);
+    const FlashOutcome outcome = RunFlashUpdate(logged.View(view));
     const int code = Conclude(outcome);
+    logged.End(outcome, code, view.FailureMessage());
     view.Print(ResultEvent(outcome, code, view.FailureMessage()));
     return code;
   }
   ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
   TerminalView view(session, request, ImageSize(path), progress, display.quiet);
-  return Conclude(RunFlashUpdate(view));
+  const FlashOutcome outcome = RunFlashUpdate(logged.View(view));
+  const int code = Conclude(outcome);
+  logged.End(outcome, code);
+  return code;
 }
 
 }  // namespace corvane::cli

@@ -23,6 +23,7 @@ struct Options {
   std::uint32_t length = 0;        // read --length
   bool all = false;                // flash --all
   std::vector<std::string> ports;  // flash --port, each a port path
+  std::string log;                 // --log of flash, verify and read
 };
 
 }  // namespace corvane::cli

@@ -33,16 +33,28 @@ std::vector<std::uint8_t> ReadFlash(std::uint32_t camera, std::uint32_t length) 
 }  // namespace
 
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
-            const std::string& out) {
+            const std::string& out, RunLog* log) {
   session.HandleNotifications();
   const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
   // Refused before the camera is read, not after.
   OutputTarget(out);
 
-  const std::vector<std::uint8_t> bytes = ReadFlash(camera, length);
-  ReplaceFile(out, bytes);
-  std::printf("%s: %u bytes of flash written to %s\n", CameraText(camera).c_str(),
-              static_cast<unsigned>(length), out.c_str());
+  LoggedRun logged(log, "read", camera, ImageFacts{length, ""});
+  logged.Entered("reading");
+  FlashOutcome failed{FlashFailure::ReadBackFailed, std::nullopt};
+  try {
+    const std::vector<std::uint8_t> bytes = ReadFlash(camera, length);
+    logged.SetImage(FactsOf(bytes));
+    failed.failure = FlashFailure::FileSystemError;
+    logged.Entered("writing");
+    ReplaceFile(out, bytes);
+  } catch (const Failure& failure) {
+    logged.End(failed, failure.code(), failure.what());
+    throw;
+  }
+  const std::string done = std::to_string(length) + " bytes of flash written to " + out;
+  std::printf("%s: %s\n", CameraText(camera).c_str(), done.c_str());
+  logged.End({}, kExitOk, done);
   return kExitOk;
 }
 

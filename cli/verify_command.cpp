@@ -10,12 +10,13 @@
 #include "cli/image_file.h"
 #include "cli/program_name.h"
 #include "cli/terminal_view.h"
+#include "flash/flash_messages.h"
 #include "flash/verify_camera.h"
 
 namespace corvane::cli {
 
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
-              const std::string& path) {
+              const std::string& path, RunLog* log) {
   RequireRegularFile(path);
   session.HandleNotifications();
   const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
@@ -24,9 +25,12 @@ int RunVerify(UsbSession& session, const std::optional<std::string>& device,
   std::error_code error;
   const std::uint64_t size = std::filesystem::file_size(path, error);
   TerminalView view(session, FlashRequest{path, camera}, error ? 0 : size, progress, false);
-  const FlashOutcome outcome = RunVerifyCamera(view);
+  LoggedRun logged(log, "verify", camera, log ? FileFacts(path) : ImageFacts{});
+  const FlashOutcome outcome = RunVerifyCamera(logged.View(view));
   if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
-  return FlashExitCode(outcome.failure);
+  const int code = FlashExitCode(outcome.failure);
+  logged.End(outcome, code, outcome.succeeded() ? std::string(kStatusVerified) : std::string());
+  return code;
 }
 
 }  // namespace corvane::cli

@@ -154,6 +154,13 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   EXPECT_EQ(seen.size(), cameraEvents.size());
   checked_.push_back("flash-all-events");
 
+  ASSERT_EQ(RunCli({"--simulate=7:2", "--virtual-time", "flash", "--all", "--log",
+                    dir_.Path("station.log"), image})
+                .exitCode,
+            0);
+  const std::vector<std::uint8_t> log = dir_.Read("station.log");
+  ExpectShape("log", json::parse(std::string(log.begin(), log.end())));
+
   std::vector<std::string> all;
   for (const auto& [name, example] : examples_) all.push_back(name);
   std::sort(checked_.begin(), checked_.end());

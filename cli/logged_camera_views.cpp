@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/logged_camera_views.h"
+
+#include "cli/flash_exit_code.h"
+
+namespace corvane::cli {
+
+LoggedCameraViews::LoggedCameraViews(CameraRunViews& inner, RunLog* log,
+                                     const std::vector<std::uint32_t>& cameras,
+                                     const ImageFacts& image)
+    : inner_(inner) {
+  for (const std::uint32_t camera : cameras) {
+    runs_[camera] = std::make_unique<LoggedRun>(log, "flash", camera, image);
+  }
+}
+
+FlashView& LoggedCameraViews::ViewFor(std::uint32_t deviceNumber) {
+  return runs_.at(deviceNumber)->View(inner_.ViewFor(deviceNumber));
+}
+
+void LoggedCameraViews::Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) {
+  runs_.at(deviceNumber)
+      ->End(outcome, FlashExitCode(outcome.failure), inner_.MessageOf(deviceNumber));
+  inner_.Ended(deviceNumber, outcome);
+}
+
+std::string LoggedCameraViews::MessageOf(std::uint32_t deviceNumber) const {
+  return inner_.MessageOf(deviceNumber);
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// --log FILE: one JSON line per camera run, appended, so that a station's
+// work can be traced. Each line is written whole with one write and flushed
+// before the next camera's, so a run cut short between cameras leaves only
+// whole lines. Lines are not synced to the disk one by one: a power cut may
+// lose the last ones, never leave half of one.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "flash/flash_outcome.h"
+#include "flash/flash_view.h"
+
+namespace corvane::cli {
+
+class RunLog {
+ public:
+  // Opens FILE for appending, creating it; throws Failure (kExitCantCreate)
+  // when it cannot.
+  explicit RunLog(const std::string& path);
+  ~RunLog();
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+
+  // Appends the record as one line; safe from several threads at once. A
+  // line that cannot be written is remembered for Finish.
+  void Write(const nlohmann::json& record);
+  // Call after the command's verdict: when a line could not be written, says
+  // so on stderr and turns a success into kExitOutputLost.
+  int Finish(int code) const;
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  mutable std::mutex mutex_;
+  std::string error_;
+};
+
+// The image a run wrote, compared or read: its length and SHA-256.
+struct ImageFacts {
+  std::uint64_t length = 0;
+  std::string sha256;  // empty when the bytes are not known
+};
+ImageFacts FactsOf(const std::vector<std::uint8_t>& bytes);
+// Of the file as it is now; empty facts when it cannot be read.
+ImageFacts FileFacts(const std::string& path);
+
+// One camera's run as the log records it; does nothing without a log. Asks
+// the camera for its info when made, before the run talks to it.
+class LoggedRun {
+ public:
+  LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber, ImageFacts image);
+  LoggedRun(const LoggedRun&) = delete;
+  LoggedRun& operator=(const LoggedRun&) = delete;
+
+  // `inner`, with each stage timed.
+  FlashView& View(FlashView& inner);
+  // A phase begins; the one before it ends.
+  void Entered(const std::string& phase);
+  void SetImage(ImageFacts image) { image_ = std::move(image); }
+  // Writes the run's line; without a message, the window's text for the
+  // ending is taken.
+  void End(const FlashOutcome& outcome, int exitCode, std::string message = {});
+
+ private:
+  class TimedView;
+  using Clock = std::chrono::steady_clock;
+
+  RunLog* log_;
+  std::string command_;
+  std::uint32_t deviceNumber_;
+  ImageFacts image_;
+  std::string portPath_;
+  std::string cameraInfo_;
+  std::string startTime_;
+  std::vector<std::pair<std::string, Clock::time_point>> phases_;
+  std::unique_ptr<FlashView> timedView_;
+};
+
+}  // namespace corvane::cli
