@@ -53,13 +53,16 @@ std::vector<std::uint32_t> CamerasToFlash(UsbSession& session,
     throw Failure(kExitUnavailable,
                   WithProblems("no camera is attached at port " + text, session.AccessProblems()));
   }
-  if (cameras.empty()) ChooseCamera({}, session.AccessProblems(), std::nullopt);
+  if (cameras.empty()) {
+    ChooseCamera({}, session.AccessProblems(), std::nullopt, session.SilentDevices());
+  }
   return cameras;
 }
 
 std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                            const std::vector<kit::AccessProblem>& problems,
-                           const std::optional<std::string>& device) {
+                           const std::optional<std::string>& device,
+                           const std::vector<SilentDevice>& silent) {
   if (device) {
     const auto number = ParseDeviceNumberText(*device);
     if (!number) throw Failure(kExitUsage, "--device \"" + *device + "\" is not a deviceNumber");
@@ -73,6 +76,14 @@ std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
   }
   if (cameras.empty()) {
     if (!problems.empty()) throw Failure(kExitNoPermission, AccessProblemsText(problems));
+    if (!silent.empty()) {
+      throw Failure(kExitProtocol,
+                    "no camera answered: " + std::to_string(silent.size()) +
+                        " device(s) with the camera's USB ids are attached but gave no answer to "
+                        "their identity request",
+                    "run `corvane-cli list` for what they did; unplug the camera and plug it in "
+                    "again, then run the command again");
+    }
     throw Failure(kExitUnavailable, "no camera is attached");
   }
   if (cameras.size() > 1) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/silent_devices.h"
 #include "cli/usb_session.h"
 #include "kit/bus.h"
 
@@ -14,10 +15,13 @@ namespace corvane::cli {
 
 // Throws Failure: kExitUsage for a --device text that is no deviceNumber or
 // for several cameras without --device; kExitNoDevice when the named camera
-// is not attached; kExitNoPermission or kExitUnavailable when none is.
+// is not attached; kExitNoPermission, kExitProtocol (only `silent` devices,
+// which did not answer their identity requests) or kExitUnavailable when
+// none is.
 std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                            const std::vector<kit::AccessProblem>& problems,
-                           const std::optional<std::string>& device);
+                           const std::optional<std::string>& device,
+                           const std::vector<SilentDevice>& silent = {});
 
 // The attached cameras on one of `ports`, every attached camera when `ports`
 // is empty. Throws Failure: kExitUsage for a malformed port path; as

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "cli/failure_notes.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
 #include "cli/port_path.h"
-#include "flash/flash_messages.h"
 
 namespace corvane::cli {
 namespace {
@@ -33,13 +33,17 @@ std::string OutcomeName(const CameraRun& run) {
 
 class CameraJsonViews::JsonView : public FlashView {
  public:
-  JsonView(std::uint32_t deviceNumber, CameraJsonViews& owner)
-      : deviceNumber_(deviceNumber), owner_(owner) {}
+  JsonView(std::uint32_t deviceNumber, CameraJsonViews& owner, FailureNotes notes, RunContext run)
+      : deviceNumber_(deviceNumber),
+        owner_(owner),
+        notes_(std::move(notes)),
+        run_(std::move(run)) {}
 
   // The request is the run's, not the view's: never asked for.
   RequestOrFailure ReadRequest() override { return {}; }
   void ShowStage(FlashStage stage) override {
     owner_.Reached(stage);
+    notes_.Entered(stage);
     owner_.Print(deviceNumber_, {{"event", "stage"}, {"stage", StageName(stage)}});
   }
   void ClearStatus() override {}
@@ -49,20 +53,31 @@ class CameraJsonViews::JsonView : public FlashView {
                                  {"phase", StageName(FlashStage::Programming)},
                                  {"percent", percent}});
   }
-  void ShowFailure(FlashFailure, const std::string& message) override { message_ = message; }
+  void ShowFailure(FlashFailure failure, const std::string& message) override {
+    notes_.Failed(failure, message);
+  }
   void ShowSuccess(const std::string&, const std::string&) override {}
-  const std::string& message() const { return message_; }
+  FailureWords Words(const CameraRun& run) const {
+    FailureFacts facts = notes_.facts();
+    facts.difference = run.outcome.firstDifference;
+    if (run.outcome.succeeded()) return {SuccessWords(run_), "", "verified"};
+    return WordFailure(run.outcome.failure, run_, facts);
+  }
 
  private:
   std::uint32_t deviceNumber_;
   CameraJsonViews& owner_;
-  std::string message_;
+  FailureNotes notes_;
+  RunContext run_;
 };
 
-CameraJsonViews::CameraJsonViews(const std::vector<std::uint32_t>& cameras)
+CameraJsonViews::CameraJsonViews(const std::vector<std::uint32_t>& cameras,
+                                 TransferFailures& failures, const std::string& path)
     : cameras_(cameras), portPaths_(PortPaths(cameras)) {
   for (const std::uint32_t camera : cameras) {
-    views_.push_back(std::make_unique<JsonView>(camera, *this));
+    views_.push_back(
+        std::make_unique<JsonView>(camera, *this, FailureNotes(failures, path, camera),
+                                   RunContext{RunKind::Flash, path, CameraName(camera)}));
   }
 }
 
@@ -77,18 +92,19 @@ FlashView& CameraJsonViews::ViewFor(std::uint32_t deviceNumber) {
   return Of(deviceNumber);
 }
 
-std::string CameraJsonViews::MessageOf(std::uint32_t deviceNumber) const {
-  return Of(deviceNumber).message();
+FailureWords CameraJsonViews::WordsOf(const CameraRun& run) const {
+  return Of(run.deviceNumber).Words(run);
 }
 
 void CameraJsonViews::Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) {
   const CameraRun run{deviceNumber, outcome};
-  nlohmann::json result = {
-      {"event", "result"},
-      {"outcome", OutcomeName(run)},
-      {"failure", FailureName(outcome.failure)},
-      {"exitCode", FlashExitCode(outcome.failure)},
-      {"message", outcome.succeeded() ? std::string(kSuccessMessage) : MessageOf(deviceNumber)}};
+  const FailureWords words = WordsOf(run);
+  nlohmann::json result = {{"event", "result"},
+                           {"outcome", OutcomeName(run)},
+                           {"failure", FailureName(outcome.failure)},
+                           {"exitCode", FlashExitCode(outcome.failure)},
+                           {"message", words.line}};
+  if (!words.hint.empty()) result["hint"] = words.hint;
   if (const auto& difference = outcome.firstDifference) {
     result["difference"] = DifferenceJson(*difference);
   }

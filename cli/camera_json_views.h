@@ -14,19 +14,21 @@
 #include <vector>
 
 #include "cli/camera_run_views.h"
+#include "cli/transfer_failures.h"
 
 namespace corvane::cli {
 
 class CameraJsonViews : public CameraRunViews {
  public:
   // Each camera's lines also name its port path.
-  explicit CameraJsonViews(const std::vector<std::uint32_t>& cameras);
+  CameraJsonViews(const std::vector<std::uint32_t>& cameras, TransferFailures& failures,
+                  const std::string& path);
   ~CameraJsonViews() override;
 
   FlashView& ViewFor(std::uint32_t deviceNumber) override;
   // Prints the camera's result line.
   void Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) override;
-  std::string MessageOf(std::uint32_t deviceNumber) const override;
+  FailureWords WordsOf(const CameraRun& run) const override;
   const std::map<std::uint32_t, std::string>& PortPathsOf() const { return portPaths_; }
 
   // Tags the event with the camera and prints it as one line.

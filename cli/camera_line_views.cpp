@@ -3,44 +3,63 @@
 
 #include <algorithm>
 
+#include "cli/failure_notes.h"
 #include "cli/flash_interruption.h"
-#include "flash/flash_messages.h"
 
 namespace corvane::cli {
 
 class CameraLineViews::LineView : public FlashView {
  public:
-  LineView(CameraLines& lines, std::size_t index, CameraLineViews& owner)
-      : lines_(lines), index_(index), owner_(owner) {}
+  LineView(CameraLines& lines, std::size_t index, CameraLineViews& owner, FailureNotes notes,
+           RunContext run)
+      : lines_(lines),
+        index_(index),
+        owner_(owner),
+        notes_(std::move(notes)),
+        run_(std::move(run)) {}
 
   // The request is the run's, not the view's: never asked for.
   RequestOrFailure ReadRequest() override { return {}; }
   void ShowStage(FlashStage stage) override {
     owner_.Reached(stage);
-    lines_.ShowText(index_, std::string(StageText(stage)));
+    notes_.Entered(stage);
+    lines_.ShowText(index_, std::string(StageWords(stage)));
   }
   void ClearStatus() override {}
   void SetProgress(int percent) override { lines_.ShowPercent(index_, percent); }
-  void ShowFailure(FlashFailure, const std::string& message) override {
-    message_ = message;
-    lines_.ShowText(index_, message);
+  void ShowFailure(FlashFailure failure, const std::string& message) override {
+    notes_.Failed(failure, message);
+    const FailureFacts& facts = notes_.facts();
+    const std::string ending = WordFailure(failure, run_, facts).ending;
+    lines_.ShowText(index_, facts.cause.empty() ? ending : ending + ": " + facts.cause);
   }
-  void ShowSuccess(const std::string& text, const std::string& caption) override {
-    lines_.ShowText(index_, caption + ": " + text);
+  // The window's texts are its own: the verdict is worded here.
+  void ShowSuccess(const std::string&, const std::string&) override {
+    lines_.ShowText(index_, SuccessWords(run_));
   }
-  const std::string& message() const { return message_; }
+  FailureWords Words(const CameraRun& run) const {
+    FailureFacts facts = notes_.facts();
+    facts.difference = run.outcome.firstDifference;
+    if (run.outcome.succeeded()) return {SuccessWords(run_), "", "verified"};
+    return WordFailure(run.outcome.failure, run_, facts);
+  }
 
  private:
   CameraLines& lines_;
   std::size_t index_;
   CameraLineViews& owner_;
-  std::string message_;
+  FailureNotes notes_;
+  RunContext run_;
 };
 
-CameraLineViews::CameraLineViews(CameraLines& lines, const std::vector<std::uint32_t>& cameras)
+CameraLineViews::CameraLineViews(CameraLines& lines, const std::vector<std::uint32_t>& cameras,
+                                 TransferFailures& failures, const std::string& path)
     : cameras_(cameras) {
   for (std::size_t i = 0; i < cameras.size(); ++i) {
-    views_.push_back(std::make_unique<LineView>(lines, i, *this));
+    // Each line is tagged with its camera already.
+    const RunContext run{RunKind::Flash, path, "the camera"};
+    views_.push_back(
+        std::make_unique<LineView>(lines, i, *this, FailureNotes(failures, path, cameras[i]), run));
   }
 }
 
@@ -51,9 +70,13 @@ FlashView& CameraLineViews::ViewFor(std::uint32_t deviceNumber) {
   return *views_[static_cast<std::size_t>(at - cameras_.begin())];
 }
 
-std::string CameraLineViews::MessageOf(std::uint32_t deviceNumber) const {
+const CameraLineViews::LineView& CameraLineViews::ViewOf(std::uint32_t deviceNumber) const {
   const auto at = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
-  return views_[static_cast<std::size_t>(at - cameras_.begin())]->message();
+  return *views_[static_cast<std::size_t>(at - cameras_.begin())];
+}
+
+FailureWords CameraLineViews::WordsOf(const CameraRun& run) const {
+  return ViewOf(run.deviceNumber).Words(run);
 }
 
 void CameraLineViews::Reached(FlashStage stage) {

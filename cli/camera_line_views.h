@@ -11,22 +11,26 @@
 
 #include "cli/camera_lines.h"
 #include "cli/camera_run_views.h"
+#include "cli/transfer_failures.h"
 
 namespace corvane::cli {
 
 class CameraLineViews : public CameraRunViews {
  public:
-  CameraLineViews(CameraLines& lines, const std::vector<std::uint32_t>& cameras);
+  CameraLineViews(CameraLines& lines, const std::vector<std::uint32_t>& cameras,
+                  TransferFailures& failures, const std::string& path);
   ~CameraLineViews() override;
 
   FlashView& ViewFor(std::uint32_t deviceNumber) override;
-  std::string MessageOf(std::uint32_t deviceNumber) const override;
+  FailureWords WordsOf(const CameraRun& run) const override;
 
   // Called by each camera's view as it enters a stage.
   void Reached(FlashStage stage);
 
  private:
   class LineView;
+  const LineView& ViewOf(std::uint32_t deviceNumber) const;
+
   std::vector<std::uint32_t> cameras_;
   std::vector<std::unique_ptr<LineView>> views_;
   std::mutex stageMutex_;

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/flash_words.h"
 #include "flash/flash_cameras.h"
 
 namespace corvane::cli {
 
 class CameraRunViews : public CameraViews {
  public:
-  // The message the camera's run ended with; empty after a verified update.
-  virtual std::string MessageOf(std::uint32_t deviceNumber) const = 0;
+  // The words for how the camera's run ended: for a verified update, its
+  // verdict as the line and no hint.
+  virtual FailureWords WordsOf(const CameraRun& run) const = 0;
 };
 
 // A camera of another family than the image's is left alone, not failed.

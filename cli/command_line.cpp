@@ -71,6 +71,8 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   AddDeviceOption(*verify, options);
   AddLogOption(*verify, options);
   verify->add_option("FILE", options.file, "The image file")->required();
+  verify->add_flag("--json", options.json,
+                   "Machine-readable output: one JSON object per line for each event");
 
   CLI::App* read = app.add_subcommand("read", "Copy the start of a camera's flash into a file");
   read->add_option("--length", options.length, "How many bytes of the flash to read")
@@ -81,6 +83,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   AddLogOption(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
       ->required();
+  read->add_flag("--json", options.json, "Machine-readable output");
   return {verify, read};
 }
 
@@ -183,15 +186,17 @@ void RefuseSameFiles(const Subcommands& run, const Options& options) {
 // The commands that talk to cameras; throws Failure.
 int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log) {
   if (*run.list) return RunList(session, options.json);
+  const FlashDisplay display{options.quiet, options.json};
   if (*run.verify) {
-    return RunVerify(session, DeviceOption(*run.verify, options), options.file, log);
+    return RunVerify(session, DeviceOption(*run.verify, options), options.file, display, log);
   }
   if (*run.read) {
-    return RunRead(session, DeviceOption(*run.read, options), options.length, options.out, log);
+    return RunRead(session, DeviceOption(*run.read, options), options.length, options.out,
+                   options.json, log);
   }
   if (options.all) return RunFlashAll(session, options.file, options.json, options.ports, log);
-  return RunFlash(session, DeviceOption(*run.flash, options), options.file,
-                  FlashDisplay{options.quiet, options.json}, options.ports, log);
+  return RunFlash(session, DeviceOption(*run.flash, options), options.file, display, options.ports,
+                  log);
 }
 
 // Runs the parsed subcommand; throws Failure.
@@ -225,7 +230,7 @@ int ParseAndRun(int argc, char** argv) {
   try {
     return Dispatch(subcommands, options);
   } catch (const Failure& failure) {
-    return ReportFailure(failure.code(), failure.what(), options.json);
+    return ReportFailure(failure.code(), failure.what(), options.json, failure.hint());
   } catch (const std::bad_alloc&) {
     return ReportFailure(kExitOsError, "not enough memory", options.json);
   } catch (const std::exception& e) {

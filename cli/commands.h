@@ -30,10 +30,10 @@ int RunFlashAll(UsbSession& session, const std::string& path, bool json,
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
-              const std::string& path, RunLog* log);
+              const std::string& path, FlashDisplay display, RunLog* log);
 // The first `length` bytes of the camera's flash into `out`, replaced whole.
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
-            const std::string& out, RunLog* log);
+            const std::string& out, bool json, RunLog* log);
 int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json);
 
 }  // namespace corvane::cli

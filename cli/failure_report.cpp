@@ -41,11 +41,13 @@ std::string ExitKindName(ExitCode code) {
   return "unknown";
 }
 
-int ReportFailure(ExitCode code, const std::string& message, bool json) {
+int ReportFailure(ExitCode code, const std::string& message, bool json, const std::string& hint) {
   PrintError(message);
+  if (!hint.empty()) PrintError("hint: " + hint);
   if (json) {
-    const nlohmann::json document = {
+    nlohmann::json document = {
         {"error", {{"kind", ExitKindName(code)}, {"message", message}, {"exitCode", code}}}};
+    if (!hint.empty()) document["error"]["hint"] = hint;
     std::printf("%s\n", JsonText(document, -1).c_str());
     std::fflush(stdout);
   }

@@ -7,7 +7,6 @@
 #include "cli/camera_json_views.h"
 #include "cli/camera_line_views.h"
 #include "cli/commands.h"
-#include "cli/difference_text.h"
 #include "cli/failure.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
@@ -15,6 +14,7 @@
 #include "cli/json_lines_view.h"
 #include "cli/logged_camera_views.h"
 #include "cli/program_name.h"
+#include "cli/run_verdict.h"
 #include "cli/terminal_view.h"
 #include "flash/device_number_text.h"
 
@@ -39,7 +39,7 @@ int Severity(ExitCode code) {
 std::string EndingText(const CameraRun& run, const CameraRunViews& views) {
   if (run.outcome.succeeded()) return "verified";
   if (Skipped(run)) return "skipped: of another family than the image";
-  return views.MessageOf(run.deviceNumber);
+  return views.WordsOf(run).ending;
 }
 
 // The table after every camera's line.
@@ -58,10 +58,7 @@ void PrintTable(const std::vector<CameraRun>& runs, const CameraRunViews& views)
 void PrintFailures(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
   for (const CameraRun& run : runs) {
     if (run.outcome.succeeded() || Skipped(run)) continue;
-    std::string text =
-        "camera " + DeviceNumberText(run.deviceNumber) + ": " + views.MessageOf(run.deviceNumber);
-    if (run.outcome.firstDifference) text += "; " + DifferenceText(*run.outcome.firstDifference);
-    PrintError(text);
+    PrintFailureWords(views.WordsOf(run), CameraName(run.deviceNumber) + ": ");
   }
 }
 
@@ -79,6 +76,11 @@ int WorstExitCode(const std::vector<CameraRun>& runs) {
     return kExitDataError;
   }
   return worst;
+}
+
+// Loading and checking the image, before any camera.
+RunContext ImageRun(const std::string& path) {
+  return RunContext{RunKind::Flash, path, "the cameras"};
 }
 
 // The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
@@ -99,11 +101,13 @@ int FlashAllText(UsbSession& session, const std::string& path,
   // Only loads and checks the image: no transfer progress to show.
   TerminalView imageView(session, FlashRequest{path, 0}, 0, progress, false);
   CameraLines lines(stdout, terminal, cameras);
-  CameraLineViews views(lines, cameras);
+  CameraLineViews views(lines, cameras, session.Failures(), path);
   LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
 
   const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
-  if (!outcome.image.succeeded()) return FlashExitCode(outcome.image.failure);
+  if (!outcome.image.succeeded()) {
+    return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
+  }
   PrintTable(outcome.cameras, views);
   return Conclude(outcome.cameras, views);
 }
@@ -113,13 +117,13 @@ int FlashAllText(UsbSession& session, const std::string& path,
 int FlashAllJson(UsbSession& session, const std::string& path,
                  const std::vector<std::uint32_t>& cameras, RunLog* log) {
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
-  CameraJsonViews views(cameras);
+  CameraJsonViews views(cameras, session.Failures(), path);
   LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
   const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
   if (!outcome.image.succeeded()) {
-    const int code = FlashExitCode(outcome.image.failure);
-    PrintJsonLine(ResultEvent(outcome.image, code, imageView.FailureMessage()));
-    return code;
+    const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
+    PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
+    return verdict.code;
   }
   const int code = Conclude(outcome.cameras, views);
   PrintJsonLine(SummaryEvent(outcome.cameras, code, views.PortPathsOf()));

@@ -6,31 +6,18 @@
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
-#include "cli/difference_text.h"
-#include "cli/flash_exit_code.h"
-#include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
-#include "cli/program_name.h"
 #include "cli/run_log.h"
+#include "cli/run_verdict.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_update.h"
+#include "flash/verify_camera.h"
 #include "link/camera_port.h"
 
 namespace corvane::cli {
 namespace {
-
-// The run's exit code; says on stderr what a stop left or where the flash differs.
-int Conclude(const FlashOutcome& outcome) {
-  if (const int signal = FlashInterruption::StopSignal()) {
-    PrintError("stopped by " + SignalName(signal) + ": " + FlashInterruption::StateLeft() +
-               "; the camera is released and holds an unverified image: flash it again");
-    return InterruptedExitCode(signal);
-  }
-  if (outcome.firstDifference) PrintError(DifferenceText(*outcome.firstDifference));
-  return FlashExitCode(outcome.failure);
-}
 
 std::uint64_t ImageSize(const std::string& path) {
   std::error_code error;
@@ -38,30 +25,45 @@ std::uint64_t ImageSize(const std::string& path) {
   return error ? 0 : size;
 }
 
+// Runs `sequence` over the chosen camera and reports its ending.
+int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
+                const std::string& path, FlashDisplay display,
+                const std::vector<std::string>& ports, RunLog* log, RunKind kind,
+                FlashOutcome (*sequence)(FlashView&)) {
+  RequireRegularFile(path);
+  const std::uint32_t camera = ChooseCamera(
+      CamerasToFlash(session, ports), session.AccessProblems(), device, session.SilentDevices());
+  const FlashRequest request{path, camera};
+  const RunContext run{kind, path, CameraName(camera)};
+  LoggedRun logged(log, kind == RunKind::Flash ? "flash" : "verify", camera,
+                   log ? FileFacts(path) : ImageFacts{});
+
+  if (display.json) {
+    JsonLinesView view(session, request, ImageSize(path), CameraPortPath(camera));
+    const FlashOutcome outcome = sequence(logged.View(view));
+    const Verdict verdict = Conclude(outcome, view.Facts(), run);
+    logged.End(outcome, verdict.code, verdict.message);
+    view.Print(ResultEvent(outcome, verdict.code, verdict.message, verdict.hint));
+    return verdict.code;
+  }
+  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
+  TerminalView view(session, request, ImageSize(path), progress, display.quiet);
+  const FlashOutcome outcome = sequence(logged.View(view));
+  const Verdict verdict = Conclude(outcome, view.Facts(), run);
+  logged.End(outcome, verdict.code, verdict.message);
+  return verdict.code;
+}
+
 }  // namespace
 
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
              FlashDisplay display, const std::vector<std::string>& ports, RunLog* log) {
-  RequireRegularFile(path);
-  const std::uint32_t camera =
-      ChooseCamera(CamerasToFlash(session, ports), session.AccessProblems(), device);
-  const FlashRequest request{path, camera};
-  LoggedRun logged(log, "flash", camera, log ? FileFacts(path) : ImageFacts{});
+  return RunOnCamera(session, device, path, display, ports, log, RunKind::Flash, RunFlashUpdate);
+}
 
-  if (display.json) {
-    JsonLinesView view(session, request, ImageSize(path), CameraPortPath(camera));
-    const FlashOutcome outcome = RunFlashUpdate(logged.View(view));
-    const int code = Conclude(outcome);
-    logged.End(outcome, code, view.FailureMessage());
-    view.Print(ResultEvent(outcome, code, view.FailureMessage()));
-    return code;
-  }
-  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
-  TerminalView view(session, request, ImageSize(path), progress, display.quiet);
-  const FlashOutcome outcome = RunFlashUpdate(logged.View(view));
-  const int code = Conclude(outcome);
-  logged.End(outcome, code);
-  return code;
+int RunVerify(UsbSession& session, const std::optional<std::string>& device,
+              const std::string& path, FlashDisplay display, RunLog* log) {
+  return RunOnCamera(session, device, path, display, {}, log, RunKind::Verify, RunVerifyCamera);
 }
 
 }  // namespace corvane::cli

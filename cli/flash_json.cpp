@@ -4,7 +4,6 @@
 #include <csignal>
 
 #include "cli/flash_interruption.h"
-#include "flash/flash_messages.h"
 
 namespace corvane::cli {
 
@@ -78,14 +77,16 @@ nlohmann::json DifferenceJson(const FlashDifference& difference) {
           {"found", difference.found}};
 }
 
-nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message) {
+nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message,
+                           const std::string& hint) {
   const int signal = FlashInterruption::StopSignal();
   nlohmann::json result = {
       {"event", "result"},
       {"outcome", signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed")},
       {"failure", FailureName(outcome.failure)},
       {"exitCode", code},
-      {"message", outcome.succeeded() ? std::string(kSuccessMessage) : message}};
+      {"message", message}};
+  if (!hint.empty()) result["hint"] = hint;
   if (signal) {
     result["signal"] = SignalName(signal);
     result["stateLeft"] = FlashInterruption::StateLeft();

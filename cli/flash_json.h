@@ -17,8 +17,9 @@ std::string SignalName(int signal);             // "SIGINT" or "SIGTERM"
 
 // {"offset", "expected", "found"}
 nlohmann::json DifferenceJson(const FlashDifference& difference);
-// A run's result line: its outcome, failure kind, exit code and message, the
-// first difference, and what a stop left.
-nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message);
+// A run's result line: its outcome, failure kind, exit code, message and
+// hint (left out when empty), the first difference, and what a stop left.
+nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message,
+                           const std::string& hint);
 
 }  // namespace corvane::cli

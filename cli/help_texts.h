@@ -26,6 +26,7 @@ cap=BYTES (flash capacity, K or M suffix; default 64M),
 flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
 FILE's bytes before any download), port=PATH (where it sits, e.g. 1-4.2; the Nth
 camera of the list at 1-N by default), refuse (the download is refused),
+mute (no answer to the identity requests at arrival),
 leave=info|download|status|readback (unplugged when that command arrives).
 Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
 

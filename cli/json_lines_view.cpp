@@ -6,7 +6,6 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_output.h"
-#include "cli/program_name.h"
 
 namespace corvane::cli {
 namespace {
@@ -32,7 +31,8 @@ JsonLinesView::JsonLinesView(UsbSession& session, FlashRequest request, std::uin
       phases_(session.Transfers(), imageSize,
               [this](FlashStage phase, int percent, std::uint64_t bytes) {
                 Print(ProgressEvent(phase, percent, bytes));
-              }) {}
+              }),
+      notes_(session.Failures(), request_.path, request_.deviceNumber) {}
 
 void JsonLinesView::Print(nlohmann::json event) const {
   if (!portPath_.empty()) event["portPath"] = portPath_;
@@ -46,6 +46,7 @@ RequestOrFailure JsonLinesView::ReadRequest() {
 
 void JsonLinesView::ShowStage(FlashStage stage) {
   FlashInterruption::Entered(stage);
+  notes_.Entered(stage);
   phases_.Entered(stage);
   Print({{"event", "stage"}, {"stage", StageName(stage)}});
   session_.HandleNotifications();
@@ -55,10 +56,9 @@ void JsonLinesView::SetProgress(int percent) {
   if (percent > 0) Print(ProgressEvent(FlashStage::Programming, percent, 0));
 }
 
-void JsonLinesView::ShowFailure(FlashFailure, const std::string& message) {
+void JsonLinesView::ShowFailure(FlashFailure failure, const std::string& message) {
   phases_.Abandon();
-  failureMessage_ = message;
-  if (FlashInterruption::StopSignal() == 0) PrintError(message);
+  notes_.Failed(failure, message);
   session_.HandleNotifications();
 }
 

@@ -2,13 +2,14 @@
 #pragma once
 // The flash sequence's view for flash --json: one JSON object per line on
 // stdout for each event (a stage entered, progress in a phase). The result
-// line comes from the command once the run is over. Failures also go to
-// stderr as text. Like TerminalView, it applies the posted notifications.
+// line comes from the command once the run is over, which also words a
+// failure on stderr. Like TerminalView, it applies the posted notifications.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
+#include "cli/failure_notes.h"
 #include "cli/phase_progress.h"
 #include "cli/usb_session.h"
 #include "flash/flash_view.h"
@@ -28,8 +29,7 @@ class JsonLinesView : public FlashView {
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string&, const std::string&) override {}
 
-  // The failure's message as the run showed it; empty after a success.
-  const std::string& FailureMessage() const { return failureMessage_; }
+  const FailureFacts& Facts() const { return notes_.facts(); }
   // Prints one event line of this run.
   void Print(nlohmann::json event) const;
 
@@ -38,7 +38,7 @@ class JsonLinesView : public FlashView {
   FlashRequest request_;
   std::string portPath_;
   PhaseProgress phases_;
-  std::string failureMessage_;
+  FailureNotes notes_;
 };
 
 // Prints one event line.

@@ -7,6 +7,7 @@
 #include "cli/camera_info_text.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/flash_words.h"
 #include "cli/json_output.h"
 #include "cli/program_name.h"
 #include "flash/device_number_text.h"
@@ -37,23 +38,47 @@ ListedCamera Ask(std::uint32_t deviceNumber) {
   return camera;
 }
 
-void PrintJson(const std::vector<ListedCamera>& cameras) {
+constexpr const char* kSilent = "no answer to identity request";
+
+std::string UsbId(const SilentDevice& device) {
+  char id[16];
+  std::snprintf(id, sizeof id, "%04x:%04x", device.vendorId, device.productId);
+  return id;
+}
+
+std::string CauseOf(const SilentDevice& device) {
+  return CauseWords(device.failure, true);
+}
+
+void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent) {
   nlohmann::json list = nlohmann::json::array();
   for (const ListedCamera& camera : cameras) {
     // The deviceNumber as the window lists it: signed.
     nlohmann::json entry = {{"deviceNumber", static_cast<std::int32_t>(camera.deviceNumber)},
                             {"portPath", camera.portPath},
+                            {"identified", true},
                             {"answered", camera.answered},
                             {"family", nullptr},
                             {"cameraInfo", camera.info}};
     if (camera.family) entry["family"] = *camera.family;
     list.push_back(entry);
   }
+  for (const SilentDevice& device : silent) {
+    list.push_back({{"deviceNumber", nullptr},
+                    {"identified", false},
+                    {"answered", false},
+                    {"family", nullptr},
+                    {"cameraInfo", ""},
+                    {"portPath", device.portPath},
+                    {"usbId", UsbId(device)},
+                    {"problem", kSilent},
+                    {"cause", CauseOf(device)}});
+  }
   std::printf("%s\n", JsonText(list).c_str());
 }
 
-void PrintTable(const std::vector<ListedCamera>& cameras) {
-  if (cameras.empty()) {
+void PrintTable(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent) {
+  if (cameras.empty() && silent.empty()) {
     std::printf("no camera is attached\n");
     return;
   }
@@ -64,6 +89,35 @@ void PrintTable(const std::vector<ListedCamera>& cameras) {
     std::printf("%-12s %-12s %-7s %s\n", DeviceNumberText(camera.deviceNumber).c_str(),
                 camera.portPath.c_str(), family.c_str(), info.c_str());
   }
+  for (const SilentDevice& device : silent) {
+    std::printf("%-12s %-12s %-7s (%s: USB %s, %s)\n", "?", device.portPath.c_str(), "-", kSilent,
+                UsbId(device).c_str(), CauseOf(device).c_str());
+  }
+}
+
+// What is wrong with what was listed, on stderr; the exit code.
+int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent,
+             const std::vector<kit::AccessProblem>& problems) {
+  int code = kExitOk;
+  for (const ListedCamera& camera : cameras) {
+    if (camera.answered) continue;
+    PrintError("camera " + DeviceNumberText(camera.deviceNumber) + " did not answer");
+    code = kExitProtocol;
+  }
+  for (const SilentDevice& device : silent) {
+    const std::string where = device.portPath.empty() ? "" : " at " + device.portPath;
+    PrintError("a device with the camera's USB ids " + UsbId(device) + where +
+               " is attached but gave no answer to its identity request: " + CauseOf(device));
+    PrintError(
+        "hint: unplug it and plug it in again (or switch the camera off and on), then run "
+        "`corvane-cli list` again; `--capture FILE` records what it said");
+    code = kExitProtocol;
+  }
+  if (!problems.empty()) {
+    PrintError(AccessProblemsText(problems));
+    code = kExitNoPermission;
+  }
+  return code;
 }
 
 }  // namespace
@@ -72,24 +126,14 @@ int RunList(UsbSession& session, bool json) {
   session.HandleNotifications();
   std::vector<ListedCamera> cameras;
   for (const std::uint32_t deviceNumber : session.Cameras()) cameras.push_back(Ask(deviceNumber));
+  const std::vector<SilentDevice> silent = session.SilentDevices();
   if (json) {
-    PrintJson(cameras);
+    PrintJson(cameras, silent);
   } else {
-    PrintTable(cameras);
+    PrintTable(cameras, silent);
   }
   std::fflush(stdout);
-
-  int code = kExitOk;
-  for (const ListedCamera& camera : cameras) {
-    if (camera.answered) continue;
-    PrintError("camera " + DeviceNumberText(camera.deviceNumber) + " did not answer");
-    code = kExitProtocol;
-  }
-  if (const auto problems = session.AccessProblems(); !problems.empty()) {
-    PrintError(AccessProblemsText(problems));
-    code = kExitNoPermission;
-  }
-  return code;
+  return Complain(cameras, silent, session.AccessProblems());
 }
 
 }  // namespace corvane::cli

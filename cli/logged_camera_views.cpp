@@ -20,12 +20,12 @@ FlashView& LoggedCameraViews::ViewFor(std::uint32_t deviceNumber) {
 
 void LoggedCameraViews::Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) {
   runs_.at(deviceNumber)
-      ->End(outcome, FlashExitCode(outcome.failure), inner_.MessageOf(deviceNumber));
+      ->End(outcome, FlashExitCode(outcome.failure), inner_.WordsOf({deviceNumber, outcome}).line);
   inner_.Ended(deviceNumber, outcome);
 }
 
-std::string LoggedCameraViews::MessageOf(std::uint32_t deviceNumber) const {
-  return inner_.MessageOf(deviceNumber);
+FailureWords LoggedCameraViews::WordsOf(const CameraRun& run) const {
+  return inner_.WordsOf(run);
 }
 
 }  // namespace corvane::cli

@@ -23,7 +23,7 @@ class LoggedCameraViews : public CameraRunViews {
 
   FlashView& ViewFor(std::uint32_t deviceNumber) override;
   void Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) override;
-  std::string MessageOf(std::uint32_t deviceNumber) const override;
+  FailureWords WordsOf(const CameraRun& run) const override;
 
  private:
   CameraRunViews& inner_;

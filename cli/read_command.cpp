@@ -1,41 +1,60 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
+#include "cli/failure_notes.h"
+#include "cli/flash_words.h"
+#include "cli/json_output.h"
 #include "cli/output_target.h"
 #include "cli/replace_file.h"
-#include "flash/device_number_text.h"
 #include "link/commands.h"
 
 namespace corvane::cli {
 namespace {
 
-std::string CameraText(std::uint32_t camera) {
-  return "camera " + DeviceNumberText(camera);
+// The whole read-back in one block: the camera sends it in one exchange.
+std::vector<std::uint8_t> ReadFlash(UsbSession& session, std::uint32_t camera, std::uint32_t length,
+                                    bool json) {
+  std::vector<std::uint8_t> bytes(length, 0);
+  if (!json) {
+    std::printf("Reading %u bytes of flash from %s\n", static_cast<unsigned>(length),
+                CameraName(camera).c_str());
+    std::fflush(stdout);
+  }
+  FailureNotes notes(session.Failures(), "", camera);
+  notes.Entered(FlashStage::Verifying);
+  if (Succeeded(ReadBackFlash(camera, bytes.data(), length))) return bytes;
+  throw Failure(kExitProtocol,
+                CameraName(camera) + " did not send " + std::to_string(length) +
+                    " bytes of its flash: " + notes.CameraCauseWords(),
+                "nothing was written; check the cable and that `corvane-cli list` shows the "
+                "camera, and that its flash holds at least " +
+                    std::to_string(length) + " bytes, then run the read again");
 }
 
-// The whole read-back in one block: the camera sends it in one exchange.
-std::vector<std::uint8_t> ReadFlash(std::uint32_t camera, std::uint32_t length) {
-  std::vector<std::uint8_t> bytes(length, 0);
-  std::printf("Reading %u bytes of flash from %s\n", static_cast<unsigned>(length),
-              CameraText(camera).c_str());
-  std::fflush(stdout);
-  // Whether the camera left cannot be told yet: its removal may still be
-  // on its way.
-  if (Succeeded(ReadBackFlash(camera, bytes.data(), length))) return bytes;
-  throw Failure(kExitProtocol, CameraText(camera) + " did not send " + std::to_string(length) +
-                                   " bytes of its flash (it left, or its flash is smaller); "
-                                   "nothing was written");
+void PrintDone(std::uint32_t camera, std::uint32_t length, const std::string& out, bool json) {
+  if (json) {
+    // The deviceNumber as the window lists it: signed.
+    nlohmann::json document = {{"deviceNumber", static_cast<std::int32_t>(camera)},
+                               {"length", length}};
+    PutPath(document, "out", out);
+    std::printf("%s\n", JsonText(document, -1).c_str());
+    return;
+  }
+  std::printf("%s: %u bytes of flash written to %s\n", CameraName(camera).c_str(),
+              static_cast<unsigned>(length), out.c_str());
 }
 
 }  // namespace
 
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
-            const std::string& out, RunLog* log) {
+            const std::string& out, bool json, RunLog* log) {
   session.HandleNotifications();
-  const std::uint32_t camera = ChooseCamera(session.Cameras(), session.AccessProblems(), device);
+  const std::uint32_t camera =
+      ChooseCamera(session.Cameras(), session.AccessProblems(), device, session.SilentDevices());
   // Refused before the camera is read, not after.
   OutputTarget(out);
 
@@ -43,7 +62,7 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
   logged.Entered("reading");
   FlashOutcome failed{FlashFailure::ReadBackFailed, std::nullopt};
   try {
-    const std::vector<std::uint8_t> bytes = ReadFlash(camera, length);
+    const std::vector<std::uint8_t> bytes = ReadFlash(session, camera, length, json);
     logged.SetImage(FactsOf(bytes));
     failed.failure = FlashFailure::FileSystemError;
     logged.Entered("writing");
@@ -52,9 +71,8 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
     logged.End(failed, failure.code(), failure.what());
     throw;
   }
-  const std::string done = std::to_string(length) + " bytes of flash written to " + out;
-  std::printf("%s: %s\n", CameraText(camera).c_str(), done.c_str());
-  logged.End({}, kExitOk, done);
+  PrintDone(camera, length, out, json);
+  logged.End({}, kExitOk, std::to_string(length) + " bytes of flash written to " + out);
   return kExitOk;
 }
 

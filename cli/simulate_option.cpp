@@ -76,9 +76,9 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   const auto equals = setting.find('=');
   const auto key = SettingKey(setting);
   if (equals == std::string_view::npos) {
-    if (key != "refuse") return false;
-    setup.refuseDownload = true;
-    return true;
+    if (key == "refuse") setup.refuseDownload = true;
+    if (key == "mute") setup.mute = true;
+    return key == "refuse" || key == "mute";
   }
   const auto value = setting.substr(equals + 1);
   if (key == "step") return bool(setup.stepSize = ParseNumber<std::int32_t>(value));

@@ -9,6 +9,8 @@
 //   cap=BYTES   the camera's flash capacity (a K or M suffix multiplies by 1024)
 //   flip=OFFSET a defective flash cell: the byte there reads back inverted
 //   refuse      the camera refuses the download
+//   mute        the camera does not answer its identity requests at arrival,
+//               so it never becomes a listed camera
 //   holds=FILE  the flash holds FILE's bytes from its start before any download
 //   port=PATH   where the camera sits, e.g. 1-4.2; by default 1-N for the Nth
 //               camera of the list
@@ -36,6 +38,7 @@ struct SimulatedCameraSetup {
   std::optional<std::string> flashContentPath;
   std::string portPath;  // always set by ParseSimulateSpec
   bool refuseDownload = false;
+  bool mute = false;
   LeaveAt leaveAt = LeaveAt::Never;
 };
 

@@ -4,8 +4,7 @@
 #include <cstdio>
 
 #include "cli/flash_interruption.h"
-#include "cli/program_name.h"
-#include "flash/flash_messages.h"
+#include "cli/flash_words.h"
 
 namespace corvane::cli {
 
@@ -15,9 +14,10 @@ TerminalView::TerminalView(UsbSession& session, FlashRequest request, std::uint6
       request_(std::move(request)),
       progress_(progress),
       quiet_(quiet),
-      phases_(session.Transfers(), imageSize, [this](FlashStage, int percent, std::uint64_t bytes) {
-        progress_.Show(percent, bytes);
-      }) {}
+      phases_(
+          session.Transfers(), imageSize,
+          [this](FlashStage, int percent, std::uint64_t bytes) { progress_.Show(percent, bytes); }),
+      notes_(session.Failures(), request_.path, request_.deviceNumber) {}
 
 RequestOrFailure TerminalView::ReadRequest() {
   session_.HandleNotifications();
@@ -26,10 +26,11 @@ RequestOrFailure TerminalView::ReadRequest() {
 
 void TerminalView::ShowStage(FlashStage stage) {
   FlashInterruption::Entered(stage);
+  notes_.Entered(stage);
   if (!quiet_) {
     phases_.Entered(stage);
     progress_.EndLine();
-    const std::string_view text = StageText(stage);
+    const std::string_view text = StageWords(stage);
     std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stdout);
     progress_.Begin(stage == FlashStage::Downloading || stage == FlashStage::Verifying);
@@ -46,17 +47,18 @@ void TerminalView::ClearStatus() {
   progress_.EndLine();
 }
 
-void TerminalView::ShowFailure(FlashFailure, const std::string& message) {
+void TerminalView::ShowFailure(FlashFailure failure, const std::string& message) {
   phases_.Abandon();
   progress_.EndLine();
-  // The failure is the stop's own doing; the command says what it left.
-  if (FlashInterruption::StopSignal() == 0) PrintError(message);
+  notes_.Failed(failure, message);
   session_.HandleNotifications();
 }
 
-void TerminalView::ShowSuccess(const std::string& text, const std::string& caption) {
+// The window's texts are its own: the verdict is worded here.
+void TerminalView::ShowSuccess(const std::string&, const std::string&) {
   progress_.EndLine();
-  std::printf("%s: %s\n", caption.c_str(), text.c_str());
+  const RunContext run{RunKind::Flash, request_.path, CameraName(request_.deviceNumber)};
+  std::printf("%s\n", SuccessWords(run).c_str());
   std::fflush(stdout);
   session_.HandleNotifications();
 }

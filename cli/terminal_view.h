@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The flash sequence's view on a terminal: stages as lines on stdout, the
-// camera's progress through a ProgressDisplay, failures on stderr. It is also
-// the command's message loop: whenever the sequence shows something, the
-// notifications posted meanwhile are applied to the session's camera list.
+// The flash sequence's view on a terminal: stages as lines on stdout in the
+// command line's own words, the camera's progress through a ProgressDisplay.
+// A failure is only noted: the command words it once the run is over. It is
+// also the command's message loop: whenever the sequence shows something,
+// the notifications posted meanwhile are applied to the session's camera list.
 #include <string>
 #include <utility>
 
+#include "cli/failure_notes.h"
 #include "cli/phase_progress.h"
 #include "cli/progress_display.h"
 #include "cli/usb_session.h"
@@ -28,12 +30,15 @@ class TerminalView : public FlashView {
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
 
+  const FailureFacts& Facts() const { return notes_.facts(); }
+
  private:
   UsbSession& session_;
   FlashRequest request_;
   ProgressDisplay& progress_;
   bool quiet_;
   PhaseProgress phases_;
+  FailureNotes notes_;
 };
 
 }  // namespace corvane::cli

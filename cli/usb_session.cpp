@@ -48,7 +48,8 @@ void UsbSession::Open(const UsbOptions& options) {
     traceSinks_.Add(*hexTrace_);
   }
   if (options.transferProgress) traceSinks_.Add(transfers_);
-  if (!traceSinks_.empty()) kit::SetTraceSink(&traceSinks_);
+  traceSinks_.Add(failures_);
+  kit::SetTraceSink(&traceSinks_);
 
   std::unique_ptr<kit::Bus> bus;
   if (options.simulated) {
@@ -56,7 +57,9 @@ void UsbSession::Open(const UsbOptions& options) {
   } else {
     bus = MakeRealUsbBus(options.libusbDebug);
   }
-  bus_ = std::make_unique<StoppableBus>(std::move(bus));
+  auto watch = std::make_unique<SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
+  watch_ = watch.get();
+  bus_ = std::make_unique<StoppableBus>(std::move(watch));
   kit::UseBus(bus_.get());
 
   window_.emplace(queue_);

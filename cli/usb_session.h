@@ -12,8 +12,10 @@
 
 #include "cli/capture_file.h"
 #include "cli/hex_trace.h"
+#include "cli/silent_devices.h"
 #include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
+#include "cli/transfer_failures.h"
 #include "cli/transfer_progress.h"
 #include "kit/bus.h"
 #include "platform/clock.h"
@@ -46,12 +48,17 @@ class UsbSession {
   const std::vector<std::uint32_t>& Cameras() const { return cameras_; }
   // Matching devices that were seen but could not be opened.
   std::vector<kit::AccessProblem> AccessProblems() const;
+  // Attached devices with the camera's USB ids that did not answer their
+  // identity requests, so are no camera of Cameras().
+  std::vector<SilentDevice> SilentDevices() const { return watch_->SilentDevices(); }
   // Call after the command's own verdict. When the capture file could not be
   // written completely, says so on stderr and turns a success into
   // kExitOutputLost; returns `code` otherwise.
   int FinishCapture(int code) const;
   // The download's and the read-back's progress (with transferProgress).
   TransferProgress& Transfers() { return transfers_; }
+  // The last failed transfer of each camera, for the cause of a failure.
+  TransferFailures& Failures() { return failures_; }
 
  private:
   void Open(const UsbOptions& options);
@@ -63,8 +70,10 @@ class UsbSession {
   std::unique_ptr<CaptureFile> capture_;
   std::unique_ptr<HexTrace> hexTrace_;
   TransferProgress transfers_;
+  TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
+  SilentDeviceWatch* watch_ = nullptr;  // within bus_
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;
   bool connected_ = false;

@@ -19,6 +19,13 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
   if (setup.flashContentPath) camera->PreloadFlash(LoadImageFile(*setup.flashContentPath));
   if (setup.defectiveByte) camera->SetDefectiveFlashByte(*setup.defectiveByte);
   if (setup.refuseDownload) camera->SetBeginDownloadReply(sim::kDownloadTooLarge);
+  // Both attempts of the first identity request wait in vain for the reply.
+  if (setup.mute) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      camera->FailTransfer(sim::TransferFault{sim::TransferFault::Kind::Timeout,
+                                              sim::LinkPhase::Any, sim::LinkDirection::In});
+    }
+  }
   switch (setup.leaveAt) {
     case LeaveAt::Never:
       break;

@@ -138,9 +138,10 @@ TEST(Capture, ResetRequestsAreControlTransfers) {
   ScratchDir dir;
   const std::string capture = dir.Path("reset.pcap");
   // A camera that refuses every framed transfer: each failed identity attempt
-  // is followed by a reset.
+  // is followed by a reset. It is listed as attached but silent.
   const CliRun run = RunCli({"--simulate=7:2:step=0", "--capture", capture, "list"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exitCode, 76) << run.err;
+  EXPECT_NE(run.out.find("no answer to identity request"), std::string::npos) << run.out;
 
   const auto control = Submissions(Dissect(capture), kControl);
   ASSERT_EQ(control.size(), 2u);

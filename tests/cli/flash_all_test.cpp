@@ -76,21 +76,22 @@ TEST_F(FlashAll, FlashesOnlyTheCamerasOfTheImagesFamily) {
     EXPECT_EQ(summary.at(camera).ending, "verified");
     EXPECT_EQ(summary.at(camera).exit, "0");
     const auto lines = LinesOf(run.out, camera);
-    EXPECT_TRUE(Has(lines, "Downloading data to device")) << run.out;
+    EXPECT_TRUE(Has(lines, "Sending the image to the camera")) << run.out;
     // Whether a percentage shows is up to the threads: the virtual clock is
     // shared, so one camera's pauses may finish another's programming.
-    EXPECT_EQ(lines.back(), "Process completed: Flash update succeeded");
+    EXPECT_EQ(lines.back(), "Update done: " + image_ + " written to the camera and verified");
   }
   for (const char* camera : {"2", "4"}) {
     EXPECT_EQ(summary.at(camera).ending, "skipped: of another family than the image");
     EXPECT_EQ(summary.at(camera).exit, "-");
-    EXPECT_EQ(LinesOf(run.out, camera),
-              (std::vector<std::string>{"Contacting camera",
-                                        "Binary file is incompatible with this type of camera!"}));
+    EXPECT_EQ(
+        LinesOf(run.out, camera),
+        (std::vector<std::string>{"Asking the camera for its family", "image of another family"}));
   }
   // The file is loaded and checked once, for all of them.
   const auto lines = Lines(run.out);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Checking data"), 1);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "Checking the image's family marker and checksum"), 1);
 }
 
 struct Mix {
@@ -106,25 +107,26 @@ TEST_F(FlashAll, AFailingCameraDoesNotStopTheOthersAndTheWorstEndingDecides) {
       {"one fails mid-download",
        "1:2,5:2:refuse,6:2",
        76,
-       {{"1", {"verified", "0"}},
-        {"5", {"Error while downlading data", "76"}},
-        {"6", {"verified", "0"}}},
-       {"camera 5: Error while downlading data"}},
+       {{"1", {"verified", "0"}}, {"5", {"download failed", "76"}}, {"6", {"verified", "0"}}},
+       {"camera 5: the download to the camera failed: the camera answered with an error",
+        "camera 5: hint: the camera was not updated"}},
       {"one unplugged during its wait",
        "1:2,7:2:leave=status,8:2",
        76,
-       {{"1", {"verified", "0"}},
-        {"7", {"Error while reading from device", "76"}},
-        {"8", {"verified", "0"}}},
-       {"camera 7: Error while reading from device"}},
+       {{"1", {"verified", "0"}}, {"7", {"read-back failed", "76"}}, {"8", {"verified", "0"}}},
+       {"camera 7: the camera did not send its flash back: the camera left the bus",
+        "camera 7: hint: the camera may hold an unfinished image"}},
       {"a wrong flash outweighs a camera gone",
        "1:2,7:2:leave=download,9:2:flip=3",
        74,
        {{"1", {"verified", "0"}},
-        {"7", {"Error while downlading data", "76"}},
-        {"9", {"Verification failed", "74"}}},
-       {"camera 7: Error while downlading data",
-        "camera 9: Verification failed; first difference at offset 3 (0x3)"}},
+        {"7", {"download failed", "76"}},
+        {"9", {"flash differs from image", "74"}}},
+       {"camera 7: the download to the camera failed: the camera left the bus",
+        "camera 7: hint: the camera was not updated; check the cable",
+        "camera 9: the flash of the camera does not read back as " + image_ +
+            ": first difference at offset 3 (0x3)",
+        "camera 9: hint: run the flash again"}},
   };
   for (const Mix& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +202,7 @@ TEST_F(FlashAll, EndsBeforeAnyCameraWhenNothingCanBeFlashed) {
       {"an image without marker",
        {"--simulate=1:2", "flash", "--all", dir_.Path("no-marker.bin")},
        65,
-       "Invalid file!"},
+       "is not a firmware image"},
       {"with --device",
        {"--simulate=1:2", "flash", "--all", "--device", "1", image_},
        64,
@@ -221,7 +223,8 @@ TEST_F(FlashAll, RedrawsOneLinePerCameraOnATerminal) {
   ASSERT_EQ(run.exitCode, 0) << run.out;
   // Back up over the block of two lines, then each cleared and redrawn.
   EXPECT_NE(run.out.find("\033[2A\r\033[2Kcamera 1: "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\r\033[2Kcamera 2: Process completed: Flash update succeeded\r\n"),
+  EXPECT_NE(run.out.find("\r\033[2Kcamera 2: Update done: " + image_ +
+                         " written to the camera and verified\r\n"),
             std::string::npos)
       << run.out;
 }

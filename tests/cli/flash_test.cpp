@@ -16,14 +16,14 @@ namespace corvane::cli::test {
 namespace {
 
 const std::vector<std::string> kStages = {
-    "Opening file",
-    "Reading data from file",
-    "Checking data",
-    "Contacting camera",
-    "Downloading data to device",
-    "Please stand by, device is programming it's flash",
-    "Verifying flash data",
-    "Verification succeeded!",
+    "Opening the image file",
+    "Reading the image file",
+    "Checking the image's family marker and checksum",
+    "Asking the camera for its family",
+    "Sending the image to the camera",
+    "Waiting while the camera programs its flash (do not unplug it)",
+    "Reading the flash back and comparing it with the image",
+    "Verified: the flash reads back as the image",
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -70,17 +70,18 @@ TEST_F(Flash, ShowsStagesAndPercentagesThenTheVerdict) {
     EXPECT_EQ(phasePercentages.back(), 100);
   }
   EXPECT_EQ(percentages.size(), 3u);
-  EXPECT_EQ(lines.back(), "Process completed: Flash update succeeded");
+  EXPECT_EQ(lines.back(), "Update done: " + image2_ + " written to camera 7 and verified");
 }
 
 TEST_F(Flash, QuietShowsOnlyTheVerdict) {
   const CliRun run = RunCli({"--simulate=7:2", "--virtual-time", "flash", "-q", image2_});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "Process completed: Flash update succeeded\n");
+  EXPECT_EQ(run.out, "Update done: " + image2_ + " written to camera 7 and verified\n");
   const CliRun failed = RunCli({"--simulate=7:0", "--virtual-time", "-q", "flash", image2_});
   EXPECT_EQ(failed.exitCode, 65);
   EXPECT_EQ(failed.out, "");
-  ExpectOneMessage(failed, "Binary file is incompatible with this type of camera!");
+  ExpectFailureAndHint(failed, "is built for another camera family than camera 7's",
+                       "nothing was written");
 }
 
 TEST_F(Flash, VerboseTellsTheKitsEventsThenEveryTransfer) {
@@ -116,6 +117,7 @@ struct Ending {
   std::string image;                // a file name in the scratch directory
   int exitCode;
   const char* message;    // on stderr; nullptr for a verified update
+  const char* hint;       // on the line after it; nullptr for a failure without a run
   const char* lastStage;  // the last line on stdout; nullptr for none
 };
 
@@ -134,14 +136,23 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        "family2.bin",
        64,
        "several cameras are attached (1, 2, 3); choose one with --device",
+       nullptr,
        nullptr},
-      {"none attached", "--simulate=none", {}, "family2.bin", 69, "no camera is attached", nullptr},
+      {"none attached",
+       "--simulate=none",
+       {},
+       "family2.bin",
+       69,
+       "no camera is attached",
+       nullptr,
+       nullptr},
       {"absent device",
        "--simulate",
        {"--device", "9"},
        "family2.bin",
        68,
        "no camera with deviceNumber 9 is attached (attached: 1, 2, 3)",
+       nullptr,
        nullptr},
       {"device that is no number",
        "--simulate",
@@ -149,6 +160,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        "family2.bin",
        64,
        "--device \"3x\" is not a deviceNumber",
+       nullptr,
        nullptr},
       {"one of several",
        "--simulate",
@@ -156,67 +168,105 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        "family2.bin",
        0,
        nullptr,
-       "Verification succeeded!"},
+       nullptr,
+       kStages.back().c_str()},
       {"listed as -1",
        "--simulate=4294967295:2",
        {"--device=-1"},
        "family2.bin",
        0,
        nullptr,
-       "Verification succeeded!"},
-      // How the sequence ended.
-      {"no file", "--simulate=7:2", {}, "", 64, "No source file selected!", nullptr},
+       nullptr,
+       kStages.back().c_str()},
+      // How the sequence ended: what failed and why, then what to do next.
+      {"no file",
+       "--simulate=7:2",
+       {},
+       "",
+       64,
+       "no image file was given",
+       "name the image file: `corvane-cli flash FILE`",
+       nullptr},
       {"missing file",
        "--simulate=7:2",
        {},
        "missing.bin",
        66,
-       "Not able to open selected file",
-       "Opening file"},
-      {"empty file", "--simulate=7:2", {}, "empty.bin", 65, "File size error", "Opening file"},
-      {"no marker", "--simulate=7:2", {}, "no-marker.bin", 65, "Invalid file!", "Checking data"},
+       "missing.bin: No such file or directory",
+       "check the path",
+       kStages[0].c_str()},
+      {"empty file",
+       "--simulate=7:2",
+       {},
+       "empty.bin",
+       65,
+       "empty.bin is empty or too large to be a firmware image",
+       "empty.bin` tells what the file",
+       kStages[0].c_str()},
+      {"no marker",
+       "--simulate=7:2",
+       {},
+       "no-marker.bin",
+       65,
+       "no-marker.bin is not a firmware image: it has no camera family marker",
+       "choose the image built for the camera",
+       kStages[2].c_str()},
       {"wrong checksum",
        "--simulate=7:2",
        {},
        "wrong-checksum.bin",
        65,
-       "Wrong checksum!",
-       "Checking data"},
+       "wrong-checksum.bin is damaged: its checksum does not hold",
+       "get a good copy of the image",
+       kStages[2].c_str()},
       {"camera of another family",
        "--simulate=7:0",
        {},
        "family2.bin",
        65,
-       "Binary file is incompatible with this type of camera!",
-       "Contacting camera"},
+       "family2.bin is built for another camera family than camera 7's",
+       "nothing was written; `corvane-cli list` shows the camera's family",
+       kStages[3].c_str()},
       {"camera gone before its family query",
        "--simulate=7:2:leave=info",
        {},
        "family2.bin",
        76,
-       "Error while contacting camera!",
-       "Contacting camera"},
+       "camera 7 did not tell its family: the camera left the bus",
+       "nothing was written; check the cable",
+       kStages[3].c_str()},
       {"download refused",
        "--simulate=7:2:refuse",
        {},
        "family2.bin",
        76,
-       "Error while downlading data",
-       "Downloading data to device"},
+       "the download to camera 7 failed: the camera answered with an error",
+       "it refuses an image larger than its flash",
+       kStages[4].c_str()},
       {"image beyond the flash capacity",
        "--simulate=7:2:cap=100",
        {},
        "family2.bin",
        76,
-       "Error while downlading data",
-       "Downloading data to device"},
+       "the download to camera 7 failed: the camera answered with an error",
+       "it refuses an image larger than its flash",
+       kStages[4].c_str()},
+      {"camera gone during the download",
+       "--simulate=7:2:leave=download",
+       {},
+       "family2.bin",
+       76,
+       "the download to camera 7 failed: the camera left the bus",
+       "the camera was not updated; check the cable",
+       kStages[4].c_str()},
       {"camera gone while programming",
        "--simulate=7:2:leave=status",
        {},
        "family2.bin",
        76,
-       "Error while reading from device",
-       "Verifying flash data"},
+       "camera 7 did not send its flash back: the camera left the bus",
+       "the camera may hold an unfinished image",
+       kStages[6].c_str()},
   };
   for (const Ending& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +276,9 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
     const CliRun run = RunCli(arguments);
 
     EXPECT_EQ(run.exitCode, c.exitCode);
-    if (c.message) {
+    if (c.hint) {
+      ExpectFailureAndHint(run, c.message, c.hint);
+    } else if (c.message) {
       ExpectOneMessage(run, c.message);
     } else {
       EXPECT_EQ(run.err, "");
@@ -252,13 +304,14 @@ TEST_F(Flash, ReadBackDifferenceTellsWhereAndWhat) {
   const auto image = SealedImage(2);
   const CliRun run = RunCli({"--simulate=7:2:flip=300", "--virtual-time", "flash", image2_});
   EXPECT_EQ(run.exitCode, 74);
-  char expected[160];
-  std::snprintf(expected, sizeof expected,
-                "corvane-cli: Verification failed\n"
-                "corvane-cli: first difference at offset 300 (0x12c): expected 0x%02x, found "
-                "0x%02x\n",
-                image[300], static_cast<std::uint8_t>(~image[300]));
-  EXPECT_EQ(run.err, expected);
+  char difference[96];
+  std::snprintf(difference, sizeof difference,
+                "first difference at offset 300 (0x12c): expected 0x%02x, found 0x%02x", image[300],
+                static_cast<std::uint8_t>(~image[300]));
+  EXPECT_EQ(run.err, "corvane-cli: the flash of camera 7 does not read back as " + image2_ + ": " +
+                         difference +
+                         "\ncorvane-cli: hint: run the flash again; when the same offset differs "
+                         "again, the camera's flash is faulty\n");
 }
 
 }  // namespace

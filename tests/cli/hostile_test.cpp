@@ -142,7 +142,7 @@ std::function<void(RunningCli&, const ScratchDir&)> SignalBeforeDownload(int sig
 std::function<void(RunningCli&, const ScratchDir&)> SignalWhileProgramming(
     std::vector<int> signals) {
   return [signals](RunningCli& cli, const ScratchDir&) {
-    ASSERT_TRUE(cli.WaitForOutput("Please stand by"));
+    ASSERT_TRUE(cli.WaitForOutput("Waiting while the camera programs"));
     for (const int signal : signals) {
       cli.Signal(signal);
       if (signal == SIGINT) {
@@ -168,7 +168,7 @@ std::function<void(RunningCli&, const ScratchDir&)> SignalWhileHeldAt(const std:
   return [stage, signals](RunningCli& cli, const ScratchDir& dir) {
     const int pipe = ::open(dir.Path("capture").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(pipe, 0);
-    if (stage == "Verifying flash data") {
+    if (stage == "Reading the flash back") {
       char buffer[65536];
       pollfd poll = {pipe, POLLIN, 0};
       while (cli.Running() && cli.Stdout().find(stage) == std::string::npos) {
@@ -427,7 +427,7 @@ const Hostile kCases[] = {
      0,
      "the capture",
      [](const ScratchDir&, const CliRun& run) {
-       EXPECT_NE(run.out.find("Process completed: Flash update succeeded"), std::string::npos);
+       EXPECT_NE(run.out.find("Update done: "), std::string::npos);
        EXPECT_NE(run.err.find("is incomplete: File too large"), std::string::npos) << run.err;
      }},
     // A flash interrupted: at once before the download, at a step boundary after.
@@ -453,16 +453,16 @@ const Hostile kCases[] = {
      LargeImageAndCapturePipe(),
      FlashLarge(),
      {},
-     SignalWhileHeldAt("Downloading data to device", {SIGINT}),
+     SignalWhileHeldAt("Sending the image to the camera", {SIGINT}),
      0,
      0,
      "an update is in progress",
-     EndsWithLine("Process completed: Flash update succeeded\n")},
+     EndsWithLine(" written to camera 7 and verified\n")},
     {"a second SIGINT while downloading stops",
      LargeImageAndCapturePipe(),
      FlashLarge(),
      {},
-     SignalWhileHeldAt("Downloading data to device", {SIGINT, SIGINT}),
+     SignalWhileHeldAt("Sending the image to the camera", {SIGINT, SIGINT}),
      130,
      0,
      nullptr,
@@ -475,7 +475,7 @@ const Hostile kCases[] = {
      LargeImageAndCapturePipe(),
      FlashLarge(),
      {},
-     SignalWhileHeldAt("Downloading data to device", {SIGTERM}),
+     SignalWhileHeldAt("Sending the image to the camera", {SIGTERM}),
      143,
      0,
      "stopped by SIGTERM: download incomplete",
@@ -505,7 +505,7 @@ const Hostile kCases[] = {
      LargeImageAndCapturePipe(),
      FlashLarge(),
      {},
-     SignalWhileHeldAt("Verifying flash data", {SIGTERM}),
+     SignalWhileHeldAt("Reading the flash back", {SIGTERM}),
      143,
      0,
      "stopped by SIGTERM: not verified",

@@ -84,6 +84,17 @@ class JsonDocs : public testing::Test {
     EXPECT_EQ(Shape(printed), Shape(examples_[name][0])) << printed.dump();
     checked_.push_back(name);
   }
+  // An array whose elements differ in shape, element by element.
+  void ExpectShapeOfEach(const std::string& name, const json& printed) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(examples_.count(name), 1u) << "no example " << name << " in docs/json.md";
+    const json& example = examples_[name].at(0);
+    ASSERT_EQ(printed.size(), example.size()) << printed.dump();
+    for (std::size_t i = 0; i < example.size(); ++i) {
+      EXPECT_EQ(Shape(printed[i]), Shape(example[i])) << printed[i].dump();
+    }
+    checked_.push_back(name);
+  }
   json Document(const std::vector<std::string>& arguments) {
     const CliRun run = RunCli(arguments);
     return json::parse(run.out, nullptr, false);
@@ -103,7 +114,12 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   ExpectShape("check-not-utf8", Document({"check", "--json", notUtf8}));
   ExpectShape("error", Document({"check", "--json", dir_.Path("missing.bin")}));
   ExpectShape("list", Document({"--simulate=7:2", "list", "--json"}));
+  ExpectShapeOfEach("list-silent", Document({"--simulate=7:2,8:1:mute", "list", "--json"}));
   ExpectShape("seal", Document({"seal", "--json", "--family", "1", raw, dir_.Path("s.bin")}));
+  const std::string holds = "--simulate=7:2:holds=" + image;
+  ExpectShape("read", Document({holds, "read", "--json", "--length", "100", dir_.Path("r.bin")}));
+  ExpectShape("error-hint", Document({"--simulate=7:2:cap=1K", "read", "--json", "--length", "2048",
+                                      dir_.Path("r.bin")}));
 
   const CliRun verified =
       RunCli({"--simulate=7:2:step=4096", "--virtual-time", "flash", "--json", image});
@@ -127,6 +143,22 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   const CliRun difference =
       RunCli({"--simulate=7:2:flip=3", "--virtual-time", "flash", "--json", image});
   ExpectShape("flash-difference", JsonLines(difference.out).back());
+  const CliRun failed =
+      RunCli({"--simulate=7:2:leave=download", "--virtual-time", "flash", "--json", image});
+  ExpectShape("flash-failed", JsonLines(failed.out).back());
+
+  // verify: the events of a flash, and its result lines.
+  const CliRun verify = RunCli({holds, "verify", "--json", image});
+  lines = JsonLines(verify.out);
+  ASSERT_FALSE(lines.empty());
+  ExpectShape("flash-verified", lines.back());
+  lines.pop_back();
+  for (const json& event : lines) {
+    EXPECT_NE(std::find(documented.begin(), documented.end(), Shape(event)), documented.end())
+        << event.dump();
+  }
+  ExpectShape("verify-difference",
+              JsonLines(RunCli({"--simulate=7:2", "verify", "--json", image}).out).back());
 
   RunningCli stopped(CORVANE_CLI_PATH, {"--simulate=7:2:prog=60000", "flash", "--json", image});
   ASSERT_TRUE(stopped.WaitForOutput("\"stage\":\"programming\""));
@@ -164,6 +196,7 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   std::vector<std::string> all;
   for (const auto& [name, example] : examples_) all.push_back(name);
   std::sort(checked_.begin(), checked_.end());
+  checked_.erase(std::unique(checked_.begin(), checked_.end()), checked_.end());
   EXPECT_EQ(checked_, all) << "an example in docs/json.md that no test checks";
 }
 

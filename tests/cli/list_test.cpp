@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "cli_process.h"
 #include "expect_message.h"
@@ -71,6 +72,49 @@ TEST(List, CameraThatLeavesBeforeAnsweringIsReported) {
   EXPECT_EQ(run.exitCode, 76);
   ExpectOneMessage(run, "camera 7 did not answer");
   EXPECT_NE(run.out.find("(no answer)"), std::string::npos) << run.out;
+}
+
+// A camera that is attached but silent at arrival never reaches the device
+// table; list still shows it, marked, and flash says why it found none.
+TEST(List, ADeviceSilentAtItsIdentityRequestIsShownMarked) {
+  const std::string cameras = "--simulate=7:2,8:1:mute:port=1-9";
+  const std::string silent = "no answer to identity request";
+  const std::string cause = "the camera did not answer in time";
+  const std::regex usbId("[0-9a-f]{4}:[0-9a-f]{4}");
+
+  const CliRun table = RunCli({cameras, "list"});
+  EXPECT_EQ(table.exitCode, 76);
+  EXPECT_NE(table.out.find("7            1-1          2       IR-CAM QMA"), std::string::npos)
+      << table.out;
+  std::smatch row;
+  const std::regex silentRow("\\?            1-9          -       \\(" + silent + ": USB (.{9}), " +
+                             cause + "\\)\n");
+  ASSERT_TRUE(std::regex_search(table.out, row, silentRow)) << table.out;
+  EXPECT_TRUE(std::regex_match(row[1].str(), usbId));
+  ExpectFailureAndHint(table,
+                       " at 1-9 is attached but gave no answer to its identity request: " + cause,
+                       "unplug it and plug it in again");
+
+  const CliRun json = RunCli({cameras, "list", "--json"});
+  EXPECT_EQ(json.exitCode, 76);
+  const auto list = nlohmann::json::parse(json.out);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["deviceNumber"], 7);
+  EXPECT_EQ(list[0]["identified"], true);
+  EXPECT_EQ(list[1]["deviceNumber"], nullptr);
+  EXPECT_EQ(list[1]["identified"], false);
+  EXPECT_EQ(list[1]["answered"], false);
+  EXPECT_EQ(list[1]["problem"], silent);
+  EXPECT_EQ(list[1]["cause"], cause);
+  EXPECT_EQ(list[1]["portPath"], "1-9");
+  EXPECT_TRUE(std::regex_match(list[1]["usbId"].get<std::string>(), usbId)) << list[1];
+
+  ScratchDir dir;
+  const std::string image = dir.Write("image.bin", SealedImage(1));
+  const CliRun flash = RunCli({"--simulate=8:1:mute", "flash", image});
+  EXPECT_EQ(flash.exitCode, 76);
+  ExpectFailureAndHint(flash, "no camera answered: 1 device(s) with the camera's USB ids",
+                       "run `corvane-cli list`");
 }
 
 struct UsageError {

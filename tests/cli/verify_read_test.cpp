@@ -39,9 +39,11 @@ TEST_F(CameraFlash, VerifyOfAnEqualFlashReadsBackWithoutDownloading) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Lines(run.out),
-            (std::vector<std::string>{"Opening file", "Reading data from file", "Checking data",
-                                      "Contacting camera", "Verifying flash data",
-                                      "Verification succeeded!"}));
+            (std::vector<std::string>{"Opening the image file", "Reading the image file",
+                                      "Checking the image's family marker and checksum",
+                                      "Asking the camera for its family",
+                                      "Reading the flash back and comparing it with the image",
+                                      "Verified: the flash reads back as the image"}));
 }
 
 struct VerifyEnding {
@@ -61,21 +63,31 @@ TEST_F(CameraFlash, VerifyTellsEachOtherEnding) {
   char expected400[16];
   std::snprintf(expected400, sizeof expected400, "0x%02x", imageBytes_[400]);
 
+  const std::string differs = "the flash of camera 7 differs from " + image_ + ": ";
+  const std::string writeIt =
+      "hint: the camera holds other firmware: `corvane-cli flash " + image_ + "` writes it";
   const VerifyEnding cases[] = {
       {"one byte differs",
        Holding("altered.bin"),
        74,
-       {"Verification failed", "first difference at offset 400 (0x190): expected " +
-                                   std::string(expected400) + ", found 0x5a"}},
-      {"flash never programmed", "--simulate=7:2", 74, {"Verification failed", erased}},
+       {differs + "first difference at offset 400 (0x190): expected " + std::string(expected400) +
+            ", found 0x5a",
+        writeIt}},
+      {"flash never programmed", "--simulate=7:2", 74, {differs + erased, writeIt}},
       {"camera gone during the read-back",
        Holding("image.bin", ":leave=readback"),
        76,
-       {"Error while reading from device"}},
+       {"camera 7 did not send its flash back: the camera left the bus",
+        "hint: nothing was written; check the cable and the camera's power, and that "
+        "`corvane-cli list` shows the camera, then run `corvane-cli verify " +
+            image_ + "` again"}},
       {"camera of another family",
        "--simulate=7:0",
        65,
-       {"Binary file is incompatible with this type of camera!"}},
+       {image_ + " is built for another camera family than camera 7's",
+        "hint: nothing was written; `corvane-cli list` shows the camera's family and "
+        "`corvane-cli check " +
+            image_ + "` the image's: use the image of the camera's family"}},
       {"no camera", "--simulate=none", 69, {"no camera is attached"}},
   };
   for (const VerifyEnding& c : cases) {
@@ -121,7 +133,7 @@ struct ReadRefusal {
   std::vector<std::string> arguments;  // after "read"; "OUT" stands for the scratch file
   int exitCode;
   const char* message;
-  bool cameraRead;  // whether the read was started before the refusal
+  bool cameraRead;  // whether the read was started (then a hint follows the message)
 };
 
 TEST_F(CameraFlash, ReadRefusesAndLeavesAnOlderFileAsItWas) {
@@ -136,15 +148,13 @@ TEST_F(CameraFlash, ReadRefusesAndLeavesAnOlderFileAsItWas) {
        "--simulate=7:2:cap=1K",
        {"--length", "2048", "OUT"},
        76,
-       "camera 7 did not send 2048 bytes of its flash (it left, or its flash is smaller); "
-       "nothing was written",
+       "camera 7 did not send 2048 bytes of its flash: the camera answered with an error",
        true},
       {"camera gone during the read",
        Holding("image.bin", ":leave=readback"),
        {"--length", "100", "OUT"},
        76,
-       "camera 7 did not send 100 bytes of its flash (it left, or its flash is smaller); "
-       "nothing was written",
+       "camera 7 did not send 100 bytes of its flash: the camera left the bus",
        true},
       {"absent device",
        "--simulate=7:2",
@@ -173,7 +183,11 @@ TEST_F(CameraFlash, ReadRefusesAndLeavesAnOlderFileAsItWas) {
     }
     const CliRun run = RunCli(arguments);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    ExpectOneMessage(run, c.message);
+    if (c.cameraRead) {
+      ExpectFailureAndHint(run, c.message, "nothing was written; check the cable");
+    } else {
+      ExpectOneMessage(run, c.message);
+    }
     EXPECT_EQ(run.out.find("Reading") != std::string::npos, c.cameraRead) << run.out;
     EXPECT_EQ(dir_.Read("backup.bin"), older);
     EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"backup.bin", "folder", "image.bin"}));

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/failure_notes.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "link/device_table.h"
+
+namespace corvane::cli {
+namespace {
+
+bool Attached(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* device) {
+  std::uint16_t linkTag = 0;
+  return Succeeded(FindDevice(deviceNumber, device, &linkTag));
+}
+
+// Why a file cannot be opened, as far as its status tells (a missing file,
+// a folder that may not be searched); empty when it is there.
+std::string StatusText(const std::string& path) {
+  std::error_code error;
+  static_cast<void>(std::filesystem::status(path, error));
+  return error ? error.message() : std::string();
+}
+
+bool WithCamera(FlashFailure failure) {
+  return failure == FlashFailure::CannotContactCamera || failure == FlashFailure::DownloadFailed ||
+         failure == FlashFailure::ReadBackFailed;
+}
+
+}  // namespace
+
+void FailureNotes::Entered(FlashStage stage) {
+  // Before the camera is contacted no transfer is made for the run.
+  if (stage < FlashStage::Contacting) return;
+  if (!device_) Attached(deviceNumber_, &device_);
+  if (device_) failures_.Forget(device_);
+}
+
+void FailureNotes::Failed(FlashFailure failure, const std::string& message) {
+  facts_ = FailureFacts{};
+  if (failure == FlashFailure::FileSystemError) facts_.systemText = message;
+  if (failure == FlashFailure::CannotOpenFile) facts_.systemText = StatusText(path_);
+  if (!WithCamera(failure)) return;
+  facts_.cause = CameraCauseWords();
+  WDU_DEVICE_HANDLE device = nullptr;
+  facts_.answered = !LastFailure() && Attached(deviceNumber_, &device);
+}
+
+std::optional<DWORD> FailureNotes::LastFailure() const {
+  return device_ ? failures_.LastFailure(device_) : std::nullopt;
+}
+
+std::string FailureNotes::CameraCauseWords() const {
+  WDU_DEVICE_HANDLE device = nullptr;
+  return CauseWords(LastFailure(), Attached(deviceNumber_, &device));
+}
+
+}  // namespace corvane::cli

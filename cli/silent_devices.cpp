@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/silent_devices.h"
+
+#include <algorithm>
+
+namespace corvane::cli {
+
+DWORD SilentDeviceWatch::Start(kit::BusEvents& events) {
+  events_ = &events;
+  return inner_->Start(*this);
+}
+
+void SilentDeviceWatch::Arrived(kit::BusDeviceId device, const kit::DeviceInfo& info) {
+  if (ids_.Match(info.device.idVendor, info.device.idProduct)) {
+    std::lock_guard lock(mutex_);
+    Watched& watched = attached_[device];
+    watched.arrival = ++arrivals_;
+    watched.device =
+        SilentDevice{info.device.idVendor, info.device.idProduct, info.portPath, std::nullopt};
+  }
+  events_->Arrived(device, info);
+}
+
+void SilentDeviceWatch::Left(kit::BusDeviceId device) {
+  {
+    std::lock_guard lock(mutex_);
+    attached_.erase(device);
+  }
+  events_->Left(device);
+}
+
+DWORD SilentDeviceWatch::ClaimInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) {
+  const DWORD status = inner_->ClaimInterface(device, interfaceNumber);
+  std::lock_guard lock(mutex_);
+  const auto it = attached_.find(device);
+  if (it == attached_.end()) return status;
+  if (status == KIT_SUCCESS) {
+    it->second.claimed = true;
+    it->second.refused = false;
+  } else {
+    it->second.refused = true;
+    it->second.device.failure = status;
+  }
+  return status;
+}
+
+void SilentDeviceWatch::ReleaseInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) {
+  inner_->ReleaseInterface(device, interfaceNumber);
+  std::lock_guard lock(mutex_);
+  const auto it = attached_.find(device);
+  if (it == attached_.end() || !it->second.claimed) return;
+  it->second.claimed = false;
+  it->second.refused = true;
+}
+
+DWORD SilentDeviceWatch::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
+                              std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
+  return Noted(device, inner_->Bulk(device, endpoint, data, size, moved, timeoutMs));
+}
+
+DWORD SilentDeviceWatch::Control(kit::BusDeviceId device, const kit::SetupPacket& setup,
+                                 std::uint8_t* data, std::uint32_t* moved,
+                                 std::uint32_t timeoutMs) {
+  return Noted(device, inner_->Control(device, setup, data, moved, timeoutMs));
+}
+
+DWORD SilentDeviceWatch::Noted(kit::BusDeviceId device, DWORD status) {
+  if (status == KIT_SUCCESS) return status;
+  std::lock_guard lock(mutex_);
+  const auto it = attached_.find(device);
+  if (it != attached_.end()) it->second.device.failure = status;
+  return status;
+}
+
+std::vector<SilentDevice> SilentDeviceWatch::SilentDevices() const {
+  std::vector<const Watched*> silent;
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, watched] : attached_) {
+    if (watched.refused && !watched.claimed) silent.push_back(&watched);
+  }
+  std::sort(silent.begin(), silent.end(),
+            [](const Watched* a, const Watched* b) { return a->arrival < b->arrival; });
+  std::vector<SilentDevice> devices;
+  for (const Watched* watched : silent) devices.push_back(watched->device);
+  return devices;
+}
+
+}  // namespace corvane::cli
