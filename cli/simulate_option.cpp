@@ -117,8 +117,26 @@ void ApplySettings(const SimulateValue& entered, SimulatedCameraSetup& setup,
   }
 }
 
+bool IsDriveLetterPathStart(std::string_view field, std::string_view next) {
+  return field.size() == 7 && field.starts_with("holds=") &&
+         ((field[6] >= 'A' && field[6] <= 'Z') || (field[6] >= 'a' && field[6] <= 'z')) &&
+         !next.empty() && (next[0] == '\\' || next[0] == '/');
+}
+
+// A Windows path in holds= starts with its drive ("C:\..."): that colon
+// separates no setting, so the drive and the rest stay one field. Fields
+// are views into one text, so the joined field spans both with the colon.
+std::vector<std::string_view> JoinDrivePaths(std::vector<std::string_view> fields) {
+  for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+    if (!IsDriveLetterPathStart(fields[i], fields[i + 1])) continue;
+    fields[i] = std::string_view(fields[i].data(), fields[i].size() + 1 + fields[i + 1].size());
+    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+  return fields;
+}
+
 SimulatedCameraSetup ParseCamera(const SimulateValue& entered, std::string_view camera) {
-  const auto fields = Split(camera, ':');
+  const auto fields = JoinDrivePaths(Split(camera, ':'));
   if (fields.size() < 2) {
     entered.Malformed(camera, "\"" + std::string(camera) + "\" is not deviceNumber:family");
   }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // seal and check as a firmware builder and a script use them.
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "cli_process.h"
+#include "cli_run.h"
 #include "expect_message.h"
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
@@ -145,7 +147,7 @@ TEST(SealAndCheck, CheckTellsWhyAnImageIsRefused) {
   ExpectOneMessage(directory, "Is a directory");
   // Sparse: refused by its length, never read.
   const std::string huge = dir.Write("huge.bin", {});
-  ASSERT_EQ(truncate(huge.c_str(), off_t{1} << 32), 0);
+  std::filesystem::resize_file(huge, std::uintmax_t{1} << 32);
   const CliRun tooLarge = RunCli({"check", huge});
   EXPECT_EQ(tooLarge.exitCode, 65);
   ExpectOneMessage(tooLarge, "too large for an image");

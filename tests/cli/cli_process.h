@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Runs corvane-cli (or a tool that reads its output) as a child process
-// and collects what it says.
+// Runs corvane-cli (or a tool that reads its output) as a child process in
+// surroundings that only POSIX gives: files and closed descriptors as
+// stdout, resource limits, signals, a pseudo-terminal. POSIX only.
 #include <sys/types.h>
 
 #include <optional>
@@ -9,14 +10,9 @@
 #include <utility>
 #include <vector>
 
-namespace corvane::cli::test {
+#include "cli_run.h"
 
-struct CliRun {
-  int exitCode = -1;  // -1: killed by a signal or did not end
-  int signal = 0;     // the signal that ended it, if one did
-  std::string out;
-  std::string err;
-};
+namespace corvane::cli::test {
 
 // How the child's surroundings differ from plain pipes.
 struct Surroundings {
@@ -66,12 +62,10 @@ class RunningCli {
   bool finished_ = false;
 };
 
-// Pipes for stdout and stderr; a run that takes longer than a minute is
-// killed and reported as exit code -1, so a hang fails the test.
+// RunProgram and RunCli (cli_run.h) in the given surroundings.
 CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  const Surroundings& surroundings = {});
-inline CliRun RunCli(const std::vector<std::string>& arguments,
-                     const Surroundings& surroundings = {}) {
+                  const Surroundings& surroundings);
+inline CliRun RunCli(const std::vector<std::string>& arguments, const Surroundings& surroundings) {
   return RunProgram(CORVANE_CLI_PATH, arguments, surroundings);
 }
 // The same with stdout (and stderr) on a pseudo-terminal; `out` holds both.

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cli_process.h"
+#include "cli_run.h"
 
 namespace corvane::cli::test {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "cli_process.h"
+#include "cli_run.h"
 #include "expect_message.h"
 #include "scratch_dir.h"
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "scratch_dir.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "image/image_builder.h"
 #include "image/markers.h"
@@ -13,8 +12,17 @@
 namespace corvane::cli::test {
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "corvane-cli-XXXXXX").string();
-  root_ = ::mkdtemp(pattern.data()) ? pattern : "";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate = base / ("corvane-cli-" + std::to_string(random()));
+    // False when the name is taken: try another.
+    if (std::filesystem::create_directory(candidate)) {
+      root_ = candidate;
+      return;
+    }
+  }
 }
 
 ScratchDir::~ScratchDir() {

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "cli_process.h"
+#include "cli_run.h"
 #include "expect_message.h"
 #include "scratch_dir.h"
 

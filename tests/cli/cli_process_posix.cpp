@@ -185,6 +185,10 @@ CliRun RunProgram(const std::string& program, const std::vector<std::string>& ar
   return running.Finish();
 }
 
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  return RunProgram(program, arguments, Surroundings{});
+}
+
 CliRun RunCliOnTerminal(const std::vector<std::string>& arguments) {
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
