@@ -10,13 +10,13 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string Bar(int percent) {
+}  // namespace
+
+std::string CameraBar(int percent) {
   const int filled = percent * kBarWidth / 100;
   return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] " +
          std::to_string(percent) + "%";
 }
-
-}  // namespace
 
 CameraLines::CameraLines(std::FILE* out, bool terminal, const std::vector<std::uint32_t>& cameras)
     : out_(out), terminal_(terminal), texts_(cameras.size()), percents_(cameras.size(), 0) {
@@ -40,7 +40,7 @@ void CameraLines::ShowPercent(std::size_t index, int percent) {
 
 std::string CameraLines::LineOf(std::size_t index) const {
   std::string line = names_[index] + ": " + texts_[index];
-  if (percents_[index] != 0) line += " " + Bar(percents_[index]);
+  if (percents_[index] != 0) line += " " + CameraBar(percents_[index]);
   return line;
 }
 

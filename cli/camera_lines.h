@@ -12,6 +12,9 @@
 
 namespace corvane::cli {
 
+// A camera line's bar: "[########------------] 44%".
+std::string CameraBar(int percent);
+
 class CameraLines {
  public:
   CameraLines(std::FILE* out, bool terminal, const std::vector<std::uint32_t>& cameras);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/camera_wait.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/failure_report.h"
@@ -100,14 +101,29 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   CLI::App* flash =
       app.add_subcommand("flash", "Write an image into a camera's flash and verify it");
   CLI::Option* device = AddDeviceOption(*flash, options);
-  flash->add_flag("--all", options.all, "Flash every attached camera of the image's family at once")
-      ->excludes(device);
+  CLI::Option* all = flash
+                         ->add_flag("--all", options.all,
+                                    "Flash every attached camera of the image's family at once")
+                         ->excludes(device);
   flash
       ->add_option("--port", options.ports,
                    "Only a camera on this USB port path, as list shows it (e.g. 1-4.2); repeatable")
       ->type_name("PATH")
       ->allow_extra_args(false);  // one path each time: FILE follows
   AddLogOption(*flash, options);
+  flash
+      ->add_flag("--wait{0}", options.wait,
+                 "When no camera of the image's family (or none with --device) is attached, "
+                 "wait for one to be plugged in; at most SECONDS, no limit without them or with 0")
+      ->type_name("[=SECONDS]")
+      ->excludes(all);
+  flash
+      ->add_flag("--station", options.station,
+                 "Flash every camera of the image's family as it is plugged in, several at once, "
+                 "until Ctrl-C or SIGTERM")
+      ->excludes(device)
+      ->excludes(all)
+      ->excludes("--wait");
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -194,9 +210,15 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
     return RunRead(session, DeviceOption(*run.read, options), options.length, options.out,
                    options.json, log);
   }
+  const FlashDisplay display{options.quiet, options.json};
   if (options.all) return RunFlashAll(session, options.file, options.json, options.ports, log);
-  return RunFlash(session, DeviceOption(*run.flash, options), options.file, display, options.ports,
-                  log);
+  if (options.station) return RunFlashStation(session, options.file, display, options.ports, log);
+  std::optional<std::string> device = DeviceOption(*run.flash, options);
+  if (run.flash->count("--wait")) {
+    device = WaitForCamera(session, {options.file, ParseWaitSeconds(options.wait), device,
+                                     options.quiet, options.json, options.ports});
+  }
+  return RunFlash(session, device, options.file, display, options.ports, log);
 }
 
 // Runs the parsed subcommand; throws Failure.

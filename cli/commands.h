@@ -27,6 +27,11 @@ int RunFlash(UsbSession& session, const std::optional<std::string>& device, cons
 // each camera's events tagged with its deviceNumber, a summary line last.
 int RunFlashAll(UsbSession& session, const std::string& path, bool json,
                 const std::vector<std::string>& ports, RunLog* log);
+// Flashes every camera of the image's family as it is plugged in, each on a
+// thread of its own, with a verdict line per camera; ends only by a signal.
+// With `ports`, only the cameras on those port paths.
+int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay display,
+                    const std::vector<std::string>& ports, RunLog* log);
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,

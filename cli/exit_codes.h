@@ -18,6 +18,7 @@ enum ExitCode : int {
   kExitOutputLost = 75,    // stdout, stderr or the capture could not be written completely
   kExitProtocol = 76,      // the camera did not answer as it should
   kExitNoPermission = 77,  // a camera is attached but may not be opened
+  kExitNoArrival = 78,     // flash --wait: no camera was plugged in within the time
 };
 
 }  // namespace corvane::cli

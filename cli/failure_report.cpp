@@ -37,6 +37,8 @@ std::string ExitKindName(ExitCode code) {
       return "protocol";
     case kExitNoPermission:
       return "no-permission";
+    case kExitNoArrival:
+      return "no-arrival";
   }
   return "unknown";
 }

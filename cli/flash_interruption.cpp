@@ -12,11 +12,14 @@ namespace corvane::cli {
 namespace {
 
 constexpr int kNoStage = -1;
+constexpr const char* kNothingWritten =
+    "corvane-cli: interrupted before the download: nothing was written to the camera\n";
 
 std::atomic<int> currentStage{kNoStage};
 std::atomic<int> interruptCount{0};
 std::atomic<int> stopSignal{0};           // asked for
 std::atomic<int> stoppedStage{kNoStage};  // in effect: the stage of the first refusal
+std::atomic<const char*> atOnceLine{kNothingWritten};
 
 void Say(const char* text) {
   // Only write(2) here: this runs in a signal handler.
@@ -26,7 +29,7 @@ void Say(const char* text) {
 
 extern "C" void OnInterruption(int signal) {
   if (currentStage.load() < static_cast<int>(FlashStage::Downloading)) {
-    Say("corvane-cli: interrupted before the download: nothing was written to the camera\n");
+    Say(atOnceLine.load());
     ::_exit(InterruptedExitCode(signal));
   }
   if (signal == SIGINT && interruptCount.fetch_add(1) == 0) {
@@ -45,6 +48,7 @@ FlashInterruption::FlashInterruption() {
   interruptCount = 0;
   stopSignal = 0;
   stoppedStage = kNoStage;
+  atOnceLine = kNothingWritten;
   InstallInterruptionHandlers(OnInterruption);
 }
 
@@ -61,6 +65,14 @@ bool FlashInterruption::RefuseTransfer() {
   int none = kNoStage;
   stoppedStage.compare_exchange_strong(none, currentStage.load());
   return true;
+}
+
+void FlashInterruption::SetAtOnceLine(const char* line) {
+  atOnceLine = line;
+}
+
+int FlashInterruption::StopAsked() {
+  return stopSignal.load();
 }
 
 int FlashInterruption::StopSignal() {

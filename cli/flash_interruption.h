@@ -31,6 +31,14 @@ class FlashInterruption {
   // The first refusal notes the stage the run was in.
   static bool RefuseTransfer();
 
+  // The line a signal that ends the program at once writes on stderr (a
+  // string that lives as long as the program); by default it says that
+  // nothing was written to the camera.
+  static void SetAtOnceLine(const char* line);
+  // The signal that asked the run to stop, whether or not a transfer was
+  // refused since; 0 while none did.
+  static int StopAsked();
+
   // The signal that stopped the run (SIGINT or SIGTERM); 0 when the run was
   // not stopped, also when a stop was asked for after its last transfer.
   static int StopSignal();

@@ -17,6 +17,7 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
   75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should
   77  a camera is attached but may not be opened (see the udev rule in README)
+  78  flash --wait: no camera was plugged in within its SECONDS
   130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
 
 inline constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
@@ -27,7 +28,9 @@ flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
 FILE's bytes before any download), port=PATH (where it sits, e.g. 1-4.2; the Nth
 camera of the list at 1-N by default), refuse (the download is refused),
 mute (no answer to the identity requests at arrival),
-leave=info|download|status|readback (unplugged when that command arrives).
+leave=info|download|status|readback (unplugged when that command arrives) or
+leave=MS (unplugged MS ms after it was plugged in), arrive=MS (plugged in MS ms after
+the start), replug=MS (plugged in again MS ms after it left); these times are real time.
 Without a value: one camera of each family (1:0,2:1,3:2); "none": no camera.)";
 
 inline constexpr const char* kInterruptionText = R"(Interruption (Ctrl-C, SIGTERM):

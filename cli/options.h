@@ -24,6 +24,8 @@ struct Options {
   bool all = false;                // flash --all
   std::vector<std::string> ports;  // flash --port, each a port path
   std::string log;                 // --log of flash, verify and read
+  std::string wait;                // flash --wait's seconds; "0" without a value
+  bool station = false;            // flash --station
 };
 
 }  // namespace corvane::cli

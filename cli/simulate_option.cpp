@@ -94,7 +94,10 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
     if (IsPortPath(value)) setup.portPath = std::string(value);
     return IsPortPath(value);
   }
+  if (key == "arrive") return bool(setup.arriveAfterMs = ParseNumber<std::uint32_t>(value));
+  if (key == "replug") return bool(setup.replugAfterMs = ParseNumber<std::uint32_t>(value));
   if (key == "leave") {
+    if ((setup.leaveAfterMs = ParseNumber<std::uint32_t>(value))) return true;
     const auto leave = ParseLeave(value);
     if (leave) setup.leaveAt = *leave;
     return bool(leave);
@@ -154,6 +157,9 @@ SimulatedCameraSetup ParseCamera(const SimulateValue& entered, std::string_view 
   }
   setup.family = *family;
   ApplySettings(entered, setup, {fields.begin() + 2, fields.end()});
+  if (setup.replugAfterMs && setup.leaveAt == LeaveAt::Never && !setup.leaveAfterMs) {
+    entered.Malformed(camera, "replug needs a leave setting: the camera never leaves");
+  }
   return setup;
 }
 

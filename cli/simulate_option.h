@@ -15,7 +15,13 @@
 //   port=PATH   where the camera sits, e.g. 1-4.2; by default 1-N for the Nth
 //               camera of the list
 //   leave=WHAT  the camera is unplugged when the command WHAT arrives: info,
-//               download, status (the first programming poll) or readback
+//               download, status (the first programming poll) or readback;
+//               or, with a number, MS milliseconds after it was plugged in
+//   arrive=MS   the camera is plugged in MS milliseconds after the start
+//   replug=MS   once it left, the camera is plugged in again after MS
+//               milliseconds, as a fresh camera with the same settings
+// The times of arrive, leave and replug are real time, also with
+// --virtual-time: they script what a technician does at a station.
 // e.g. "7:2,9:0:step=64:prog=3000". "default" gives one camera of each
 // family, "none" no camera at all.
 #include <cstdint>
@@ -40,6 +46,9 @@ struct SimulatedCameraSetup {
   bool refuseDownload = false;
   bool mute = false;
   LeaveAt leaveAt = LeaveAt::Never;
+  std::optional<std::uint32_t> leaveAfterMs;  // after its arrival
+  std::optional<std::uint32_t> arriveAfterMs;
+  std::optional<std::uint32_t> replugAfterMs;
 };
 
 inline constexpr const char* kDefaultSimulation = "default";

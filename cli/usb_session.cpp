@@ -2,13 +2,14 @@
 #include "cli/usb_session.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cli/failure.h"
 #include "cli/program_name.h"
 #include "cli/real_usb_bus.h"
 #include "cli/stoppable_bus.h"
-#include "cli/virtual_cameras.h"
 #include "kit/kit.h"
+#include "kit/simulated/simulated_bus.h"
 #include "link/driver_connection.h"
 
 namespace corvane::cli {
@@ -53,7 +54,9 @@ void UsbSession::Open(const UsbOptions& options) {
 
   std::unique_ptr<kit::Bus> bus;
   if (options.simulated) {
-    bus = MakeVirtualCameraBus(*options.simulated);
+    auto simulated = std::make_unique<kit::SimulatedBus>();
+    plugScript_ = std::make_unique<PlugScript>(*simulated, *options.simulated);
+    bus = std::move(simulated);
   } else {
     bus = MakeRealUsbBus(options.libusbDebug);
   }
@@ -74,6 +77,7 @@ void UsbSession::Open(const UsbOptions& options) {
 }
 
 void UsbSession::Shutdown() {
+  plugScript_.reset();
   if (connected_) CloseDriverConnection();
   connected_ = false;
   window_.reset();
@@ -82,14 +86,23 @@ void UsbSession::Shutdown() {
 }
 
 void UsbSession::HandleNotifications() {
-  while (const auto message = queue_.TryTake()) {
-    const auto deviceNumber = static_cast<std::uint32_t>(message->wParam);
-    if (message->message == notify::WM_DEVICE_ARRIVED) {
-      cameras_.push_back(deviceNumber);
-    } else if (message->message == notify::WM_DEVICE_REMOVED) {
-      const auto it = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
-      if (it != cameras_.end()) cameras_.erase(it);
-    }
+  while (const auto message = queue_.TryTake()) Apply(*message);
+}
+
+std::optional<notify::Message> UsbSession::AwaitNotification(int timeoutMs) {
+  // About 24 days: as good as no limit for a command, and still a valid wait.
+  const auto message = queue_.Take(timeoutMs < 0 ? std::numeric_limits<int>::max() : timeoutMs);
+  if (message) Apply(*message);
+  return message;
+}
+
+void UsbSession::Apply(const notify::Message& message) {
+  const auto deviceNumber = static_cast<std::uint32_t>(message.wParam);
+  if (message.message == notify::WM_DEVICE_ARRIVED) {
+    cameras_.push_back(deviceNumber);
+  } else if (message.message == notify::WM_DEVICE_REMOVED) {
+    const auto it = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
+    if (it != cameras_.end()) cameras_.erase(it);
   }
 }
 

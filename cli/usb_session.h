@@ -12,6 +12,7 @@
 
 #include "cli/capture_file.h"
 #include "cli/hex_trace.h"
+#include "cli/plug_script.h"
 #include "cli/silent_devices.h"
 #include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
@@ -44,6 +45,13 @@ class UsbSession {
 
   // Applies the arrival and removal notifications posted so far.
   void HandleNotifications();
+  // Sleeps until a notification is posted (at most `timeoutMs` of real
+  // time; negative: no limit), applies it and returns it; nothing when none
+  // came. Wakes for the kit's notifications, never looks for cameras itself.
+  std::optional<notify::Message> AwaitNotification(int timeoutMs);
+  // Queues a message of the command's own (e.g. from a camera's thread) to
+  // wake AwaitNotification; safe from any thread.
+  void Post(const notify::Message& message) { queue_.Enqueue(message); }
   // deviceNumbers in arrival order, as of the last HandleNotifications.
   const std::vector<std::uint32_t>& Cameras() const { return cameras_; }
   // Matching devices that were seen but could not be opened.
@@ -64,6 +72,7 @@ class UsbSession {
   void Open(const UsbOptions& options);
   // Undoes Open in reverse order, however far it got.
   void Shutdown();
+  void Apply(const notify::Message& message);
 
   std::unique_ptr<clock::VirtualClock> virtualClock_;
   std::optional<clock::ScopedClock> scopedClock_;
@@ -73,7 +82,8 @@ class UsbSession {
   TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
-  SilentDeviceWatch* watch_ = nullptr;  // within bus_
+  SilentDeviceWatch* watch_ = nullptr;       // within bus_
+  std::unique_ptr<PlugScript> plugScript_;  // stopped before the bus goes
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;
   bool connected_ = false;

@@ -2,7 +2,6 @@
 #include "cli/virtual_cameras.h"
 
 #include "cli/image_file.h"
-#include "kit/simulated/simulated_bus.h"
 #include "sim/camera_commands.h"
 #include "sim/virtual_camera.h"
 
@@ -43,13 +42,6 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
       break;
   }
   return camera;
-}
-
-std::unique_ptr<kit::Bus> MakeVirtualCameraBus(const std::vector<SimulatedCameraSetup>& cameras) {
-  auto bus = std::make_unique<kit::SimulatedBus>();
-  for (const SimulatedCameraSetup& setup : cameras)
-    bus->Plug(MakeVirtualCamera(setup), setup.portPath);
-  return bus;
 }
 
 }  // namespace corvane::cli

@@ -10,11 +10,9 @@
 #include "platform/file.h"
 
 namespace corvane {
-namespace {
 
-FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const ImageInMemory& image,
-                            std::int32_t family) {
-  const FlashOutcome outcome = RunCameraSteps(view, camera, image, family);
+FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const CheckedImage& checked) {
+  const FlashOutcome outcome = RunCameraSteps(view, camera, checked.image, checked.family);
   if (outcome.succeeded()) {
     view.ShowSuccess(std::string(kSuccessMessage), std::string(kSuccessCaption));
   }
@@ -23,23 +21,19 @@ FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const ImageIn
   return outcome;
 }
 
-FlashOutcome LoadAndCheck(FlashView& view, const std::string& path, ImageInMemory& image,
-                          std::int32_t* family) {
+FlashOutcome LoadAndCheck(FlashView& view, const std::string& path, CheckedImage& checked) {
   ReadOnlyFile file;
-  FlashOutcome outcome = LoadImage(view, file, path, image);
-  if (outcome.succeeded()) outcome = CheckImage(view, image, family);
+  FlashOutcome outcome = LoadImage(view, file, path, checked.image);
+  if (outcome.succeeded()) outcome = CheckImage(view, checked.image, &checked.family);
   file.Abort();
   return outcome;
 }
 
-}  // namespace
-
 CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
                             const std::vector<std::uint32_t>& cameras, CameraViews& views) {
   CamerasOutcome result;
-  ImageInMemory image;
-  std::int32_t family = 0;
-  result.image = LoadAndCheck(imageView, path, image, &family);
+  CheckedImage image;
+  result.image = LoadAndCheck(imageView, path, image);
   imageView.ClearStatus();
   if (!result.image.succeeded()) return result;
 
@@ -51,7 +45,7 @@ CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
     for (std::size_t i = 0; i < cameras.size(); ++i) {
       result.cameras[i].deviceNumber = cameras[i];
       threads.emplace_back([&, i] {
-        result.cameras[i].outcome = FlashOneCamera(*cameraViews[i], cameras[i], image, family);
+        result.cameras[i].outcome = FlashOneCamera(*cameraViews[i], cameras[i], image);
         views.Ended(cameras[i], result.cameras[i].outcome);
       });
     }

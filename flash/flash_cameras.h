@@ -11,6 +11,7 @@
 
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
+#include "flash/image_in_memory.h"
 
 namespace corvane {
 
@@ -33,6 +34,16 @@ struct CamerasOutcome {
   FlashOutcome image;              // loading and checking the file
   std::vector<CameraRun> cameras;  // in the order asked; empty when the image failed
 };
+
+// The file loaded and checked once, for as many cameras as come.
+struct CheckedImage {
+  ImageInMemory image;
+  std::int32_t family = 0;
+};
+FlashOutcome LoadAndCheck(FlashView& view, const std::string& path, CheckedImage& checked);
+// One camera's family check, download, programming wait and read-back, and
+// the success shown; safe on several threads at once, each with its view.
+FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const CheckedImage& checked);
 
 // `imageView` shows the file's stages and failures; its ReadRequest is not
 // used. A camera that fails or leaves does not stop the others. Returns when

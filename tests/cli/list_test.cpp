@@ -67,6 +67,14 @@ TEST(List, DefaultSimulationHasOneCameraOfEachFamilyAndNoneHasNone) {
   EXPECT_EQ(noneText.out, "no camera is attached\n");
 }
 
+TEST(List, ListsOnlyTheCamerasThereFromTheStart) {
+  const CliRun run = RunCli({"--simulate=7:2,8:0:arrive=60000", "list", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto list = nlohmann::json::parse(run.out);
+  ASSERT_EQ(list.size(), 1u) << run.out;
+  EXPECT_EQ(list[0]["deviceNumber"], 7);
+}
+
 TEST(List, CameraThatLeavesBeforeAnsweringIsReported) {
   const CliRun run = RunCli({"--simulate=7:2:leave=info,8:0", "list"});
   EXPECT_EQ(run.exitCode, 76);
@@ -135,6 +143,9 @@ TEST(CommandLine, RefusesBadOptionsWithOneMessage) {
       {{"--simulate=7:3", "list"}, 64, "family \"3\" is not 0, 1 or 2"},
       {{"--simulate=7:1:step=abc", "list"}, 64, "\"step=abc\" is no setting"},
       {{"--simulate=7:1:leave=never", "list"}, 64, "\"leave=never\" is no setting"},
+      {{"--simulate=7:1:arrive=soon", "list"}, 64, "\"arrive=soon\" is no setting"},
+      {{"--simulate=7:1:leave=-5", "list"}, 64, "\"leave=-5\" is no setting"},
+      {{"--simulate=7:1:replug=10", "list"}, 64, "at character 1: replug needs a leave setting"},
       {{"--simulate=7:1,,8:0", "list"}, 64, "\"\" is not deviceNumber:family"},
       {{"--simulate=7:1,7:2", "list"}, 64, "at character 5: deviceNumber 7 is given twice"},
       {{"--simulate=", "list"}, 64, "\"\" at character 1: it is empty"},

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: Apache-2.0
+// flash --station: the image loaded and checked once, then every camera
+// flashed on a thread of its own as it is plugged in, until a signal ends
+// the station. The main thread sleeps on the kit's notifications and on the
+// ends of the cameras' runs, which come through the same queue.
+#include <unistd.h>
+
+#include <csignal>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "cli/commands.h"
+#include "cli/flash_exit_code.h"
+#include "cli/flash_interruption.h"
+#include "cli/port_path.h"
+#include "cli/program_name.h"
+#include "cli/run_log.h"
+#include "cli/station_view.h"
+#include "cli/terminal_view.h"
+#include "flash/flash_cameras.h"
+
+namespace corvane::cli {
+namespace {
+
+// Posted by a camera's thread when its run is over; wParam: deviceNumber.
+constexpr std::uint32_t kRunEnded = notify::WM_DEVICE_REMOVED + 0x100;
+
+constexpr const char* kStoppedIdle =
+    "corvane-cli: the station stopped; no camera was being written\n";
+
+// The cameras the station knows of, by deviceNumber: one is flashed once per
+// plugging in. A camera that stays attached after its verdict is not flashed
+// again; once it leaves it is forgotten, so that plugging it in again flashes
+// it again.
+class Station {
+ public:
+  struct Setting {
+    const std::vector<std::string>& ports;
+    RunLog* log;
+    ImageFacts imageFacts;  // for the log
+  };
+  Station(UsbSession& session, const CheckedImage& image, StationLines& lines, Setting setting)
+      : session_(session), image_(image), lines_(lines), setting_(std::move(setting)) {}
+  ~Station() {
+    for (auto& [number, camera] : cameras_) {
+      if (camera.thread.joinable()) camera.thread.join();
+    }
+  }
+
+  void Arrived(std::uint32_t number) {
+    if (CamerasOnPorts({number}, setting_.ports).empty()) return;  // another slot's camera
+    const auto known = cameras_.find(number);
+    if (known == cameras_.end()) return Start(number, cameras_[number]);
+    if (!known->second.running) return Start(number, known->second);
+    // Plugged in again while its last run still ends: flashed once that is over.
+    known->second.attached = true;
+    known->second.again = true;
+  }
+
+  void Left(std::uint32_t number) {
+    const auto known = cameras_.find(number);
+    if (known == cameras_.end()) return;
+    if (!known->second.running) {
+      cameras_.erase(known);
+      return;
+    }
+    known->second.attached = false;
+    known->second.again = false;
+  }
+
+  void Ended(std::uint32_t number) {
+    const auto known = cameras_.find(number);
+    if (known == cameras_.end()) return;
+    Camera& camera = known->second;
+    camera.thread.join();
+    camera.running = false;
+    // Only now, with its thread joined, may a signal end the station at
+    // once: the verdict is out and nothing is left running for this camera.
+    stages_.Ended(number);
+    lines_.ShowVerdict(number, camera.view->VerdictText(camera.outcome));
+    if (!camera.attached) {
+      cameras_.erase(known);
+    } else if (camera.again) {
+      Start(number, camera);
+    }
+  }
+
+  bool Running() const {
+    for (const auto& [number, camera] : cameras_) {
+      if (camera.running) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Camera {
+    bool attached = true;
+    bool again = false;  // plugged in again before its run ended
+    bool running = false;
+    std::unique_ptr<StationView> view;
+    FlashOutcome outcome;  // written by the thread, read once it is joined
+    std::thread thread;
+  };
+
+  void Start(std::uint32_t number, Camera& camera) {
+    camera.again = false;
+    if (FlashInterruption::StopAsked()) return;
+    camera.running = true;
+    camera.view = std::make_unique<StationView>(number, lines_, stages_);
+    lines_.Add(number);
+    camera.thread = std::thread([this, number, &camera] {
+      LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
+      camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_);
+      logged.End(camera.outcome, FlashExitCode(camera.outcome.failure));
+      session_.Post({kRunEnded, number, 0});
+    });
+  }
+
+  UsbSession& session_;
+  const CheckedImage& image_;
+  StationLines& lines_;
+  Setting setting_;
+  StationStages stages_;
+  std::map<std::uint32_t, Camera> cameras_;
+};
+
+// Until a stop was asked for and no camera is being flashed any more.
+int Serve(UsbSession& session, Station& station) {
+  session.HandleNotifications();
+  for (const std::uint32_t camera : session.Cameras()) station.Arrived(camera);
+  while (!FlashInterruption::StopAsked() || station.Running()) {
+    const auto message = session.AwaitNotification(-1);
+    if (!message) continue;
+    const auto number = static_cast<std::uint32_t>(message->wParam);
+    if (message->message == notify::WM_DEVICE_ARRIVED) station.Arrived(number);
+    if (message->message == notify::WM_DEVICE_REMOVED) station.Left(number);
+    if (message->message == kRunEnded) station.Ended(number);
+  }
+  const int signal = FlashInterruption::StopAsked();
+  PrintError(std::string("the station stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+             "; the cameras it stopped hold an unverified image: flash them again");
+  return InterruptedExitCode(signal);
+}
+
+}  // namespace
+
+int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay display,
+                    const std::vector<std::string>& ports, RunLog* log) {
+  CamerasOnPorts({}, ports);  // refuses a malformed port path before anything else
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  ProgressDisplay progress(stdout, terminal);
+  // Only loads and checks the image: no transfer progress to show.
+  TerminalView imageView(session, FlashRequest{path, 0}, 0, progress, display.quiet);
+  CheckedImage image;
+  const FlashOutcome loaded = LoadAndCheck(imageView, path, image);
+  imageView.ClearStatus();
+  if (!loaded.succeeded()) return FlashExitCode(loaded.failure);
+
+  FlashInterruption::SetAtOnceLine(kStoppedIdle);
+  StationLines lines(stdout, terminal, display.quiet);
+  if (!display.quiet) {
+    lines.Say("Flashing every camera of family " + std::to_string(image.family) +
+              " that is plugged in; Ctrl-C ends the station");
+  }
+  Station station(session, image, lines, {ports, log, log ? FileFacts(path) : ImageFacts{}});
+  return Serve(session, station);
+}
+
+}  // namespace corvane::cli

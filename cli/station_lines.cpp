@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/station_lines.h"
+
+#include <algorithm>
+
+#include "cli/camera_lines.h"
+#include "flash/device_number_text.h"
+
+namespace corvane::cli {
+namespace {
+
+std::string Name(std::uint32_t deviceNumber) {
+  return "camera " + DeviceNumberText(deviceNumber);
+}
+
+}  // namespace
+
+StationLines::StationLines(std::FILE* out, bool terminal, bool quiet)
+    : out_(out), terminal_(terminal && !quiet), quiet_(quiet) {}
+
+StationLines::Line* StationLines::Find(std::uint32_t deviceNumber) {
+  const auto at = std::find_if(lines_.begin(), lines_.end(),
+                               [&](const Line& line) { return line.deviceNumber == deviceNumber; });
+  return at == lines_.end() ? nullptr : &*at;
+}
+
+void StationLines::Add(std::uint32_t deviceNumber) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back({deviceNumber, "", 0});
+}
+
+void StationLines::ShowText(std::uint32_t deviceNumber, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  Line* line = Find(deviceNumber);
+  if (!line || quiet_) return;
+  line->text = text;
+  line->percent = 0;
+  PrintEvent(deviceNumber, text);
+}
+
+void StationLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
+  percent = std::clamp(percent, 0, 100);
+  std::lock_guard lock(mutex_);
+  Line* line = Find(deviceNumber);
+  if (!line || quiet_ || line->percent == percent) return;
+  line->percent = percent;
+  if (percent != 0) PrintEvent(deviceNumber, std::to_string(percent) + "%");
+}
+
+void StationLines::ShowVerdict(std::uint32_t deviceNumber, const std::string& verdict) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(lines_, [&](const Line& line) { return line.deviceNumber == deviceNumber; });
+  Print(Name(deviceNumber) + ": " + verdict);
+}
+
+void StationLines::Say(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  Print(text);
+}
+
+void StationLines::PrintEvent(std::uint32_t deviceNumber, const std::string& event) {
+  if (terminal_) return Print("");
+  std::fprintf(out_, "%s: %s\n", Name(deviceNumber).c_str(), event.c_str());
+  std::fflush(out_);
+}
+
+void StationLines::Print(const std::string& above) {
+  if (!terminal_) {
+    if (!above.empty()) std::fprintf(out_, "%s\n", above.c_str());
+    std::fflush(out_);
+    return;
+  }
+  // Back to the block's first line and everything below it cleared.
+  if (drawn_ != 0) std::fprintf(out_, "\033[%zuA", drawn_);
+  std::fprintf(out_, "\r\033[J");
+  if (!above.empty()) std::fprintf(out_, "%s\n", above.c_str());
+  for (const Line& line : lines_) {
+    std::string text = Name(line.deviceNumber) + ": " + line.text;
+    if (line.percent != 0) text += " " + CameraBar(line.percent);
+    std::fprintf(out_, "%s\n", text.c_str());
+  }
+  drawn_ = lines_.size();
+  std::fflush(out_);
+}
+
+}  // namespace corvane::cli

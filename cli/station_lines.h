@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// The output of flash --station: a line for each camera being flashed, and
+// one verdict line per camera once its run is over. On a terminal the
+// cameras being flashed are a block redrawn in place below the verdicts,
+// which scroll up as they come; otherwise each event is a line tagged with
+// its camera. Quiet: the verdicts only. Safe from every camera's thread.
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace corvane::cli {
+
+class StationLines {
+ public:
+  StationLines(std::FILE* out, bool terminal, bool quiet);
+
+  // The camera has a line of its own until its verdict.
+  void Add(std::uint32_t deviceNumber);
+  // Camera `deviceNumber` has reached `text`; its bar ends.
+  void ShowText(std::uint32_t deviceNumber, const std::string& text);
+  // 0 ends the bar, as on the single camera's display.
+  void ShowPercent(std::uint32_t deviceNumber, int percent);
+  // The camera's line gives way to its verdict.
+  void ShowVerdict(std::uint32_t deviceNumber, const std::string& verdict);
+  // A line of the station's own, above the cameras' lines.
+  void Say(const std::string& text);
+
+ private:
+  struct Line {
+    std::uint32_t deviceNumber;
+    std::string text;
+    int percent = 0;
+  };
+  Line* Find(std::uint32_t deviceNumber);
+  // Writes `above` (empty: nothing) as a line of its own, then the block.
+  void Print(const std::string& above);
+  void PrintEvent(std::uint32_t deviceNumber, const std::string& event);
+
+  std::mutex mutex_;
+  std::FILE* out_;
+  bool terminal_;
+  bool quiet_;
+  std::vector<Line> lines_;  // in order of arrival
+  std::size_t drawn_ = 0;    // lines of the block on the terminal now
+};
+
+}  // namespace corvane::cli

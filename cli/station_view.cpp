@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/station_view.h"
+
+#include <csignal>
+
+#include "cli/difference_text.h"
+#include "cli/flash_exit_code.h"
+#include "cli/flash_interruption.h"
+#include "flash/flash_messages.h"
+
+namespace corvane::cli {
+namespace {
+
+// What a stop left the camera with, as a single flash says it.
+std::string StateLeft(FlashStage stage) {
+  switch (stage) {
+    case FlashStage::Downloading:
+      return "download incomplete";
+    case FlashStage::Programming:
+      return "programming not finished";
+    default:
+      return "not verified";
+  }
+}
+
+}  // namespace
+
+void StationStages::Reached(std::uint32_t deviceNumber, FlashStage stage) {
+  std::lock_guard lock(mutex_);
+  stages_[deviceNumber] = stage;
+  ApplyLocked();
+}
+
+void StationStages::Ended(std::uint32_t deviceNumber) {
+  std::lock_guard lock(mutex_);
+  stages_.erase(deviceNumber);
+  ApplyLocked();
+}
+
+void StationStages::ApplyLocked() {
+  FlashStage furthest = FlashStage::Opening;  // nothing is being written
+  for (const auto& [camera, stage] : stages_) furthest = std::max(furthest, stage);
+  FlashInterruption::Entered(furthest);
+}
+
+StationView::StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages)
+    : deviceNumber_(deviceNumber), lines_(lines), stages_(stages) {}
+
+void StationView::ShowStage(FlashStage stage) {
+  if (!stoppedIn_ && FlashInterruption::StopAsked()) stoppedIn_ = stage_;
+  stage_ = stage;
+  stages_.Reached(deviceNumber_, stage);
+  lines_.ShowText(deviceNumber_, std::string(StageText(stage)));
+}
+
+void StationView::SetProgress(int percent) {
+  lines_.ShowPercent(deviceNumber_, percent);
+}
+
+void StationView::ShowFailure(FlashFailure, const std::string& message) {
+  message_ = message;
+}
+
+std::string StationView::VerdictText(const FlashOutcome& outcome) const {
+  if (outcome.succeeded()) return "verified";
+  if (outcome.failure == FlashFailure::IncompatibleCamera) {
+    return "not flashed: of another family than the image";
+  }
+  const FlashStage left = stoppedIn_.value_or(stage_);
+  if (const int signal = FlashInterruption::StopAsked();
+      signal && left >= FlashStage::Downloading) {
+    return std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
+           StateLeft(left) + "; flash it again";
+  }
+  std::string text =
+      "failed, exit " + std::to_string(FlashExitCode(outcome.failure)) + ": " + message_;
+  if (outcome.firstDifference) text += "; " + DifferenceText(*outcome.firstDifference);
+  return text;
+}
+
+}  // namespace corvane::cli

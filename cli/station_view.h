@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// One camera's run at the station: its stages and progress on its line, and
+// the words of its verdict when the run is over. The interruption policy
+// follows the camera being flashed that got furthest, and falls back once
+// no camera is being written, so that Ctrl-C then ends the station at once.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "cli/station_lines.h"
+#include "flash/flash_outcome.h"
+#include "flash/flash_view.h"
+
+namespace corvane::cli {
+
+// The stage of every camera being flashed, for the interruption policy.
+class StationStages {
+ public:
+  void Reached(std::uint32_t deviceNumber, FlashStage stage);
+  void Ended(std::uint32_t deviceNumber);
+
+ private:
+  void ApplyLocked();
+  std::mutex mutex_;
+  std::map<std::uint32_t, FlashStage> stages_;
+};
+
+class StationView : public FlashView {
+ public:
+  StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages);
+
+  // The request is the station's, not the view's: never asked for.
+  RequestOrFailure ReadRequest() override { return {}; }
+  void ShowStage(FlashStage stage) override;
+  void ClearStatus() override {}
+  void SetProgress(int percent) override;
+  void ShowFailure(FlashFailure failure, const std::string& message) override;
+  void ShowSuccess(const std::string&, const std::string&) override {}
+
+  // The verdict line's text for how the run ended.
+  std::string VerdictText(const FlashOutcome& outcome) const;
+
+ private:
+  std::uint32_t deviceNumber_;
+  StationLines& lines_;
+  StationStages& stages_;
+  FlashStage stage_ = FlashStage::Contacting;
+  // The stage the run was in when a stop was asked for: a stopped run still
+  // goes through its later stages on its way out.
+  std::optional<FlashStage> stoppedIn_;
+  std::string message_;
+};
+
+}  // namespace corvane::cli
