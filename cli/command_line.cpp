@@ -210,7 +210,6 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
     return RunRead(session, DeviceOption(*run.read, options), options.length, options.out,
                    options.json, log);
   }
-  const FlashDisplay display{options.quiet, options.json};
   if (options.all) return RunFlashAll(session, options.file, options.json, options.ports, log);
   if (options.station) return RunFlashStation(session, options.file, display, options.ports, log);
   std::optional<std::string> device = DeviceOption(*run.flash, options);

@@ -36,6 +36,7 @@ constexpr const char* kStoppedIdle =
 class Station {
  public:
   struct Setting {
+    std::string path;  // the image's, as given
     const std::vector<std::string>& ports;
     RunLog* log;
     ImageFacts imageFacts;  // for the log
@@ -107,7 +108,9 @@ class Station {
     camera.again = false;
     if (FlashInterruption::StopAsked()) return;
     camera.running = true;
-    camera.view = std::make_unique<StationView>(number, lines_, stages_);
+    camera.view = std::make_unique<StationView>(
+        number, lines_, stages_, FailureNotes(session_.Failures(), setting_.path, number),
+        RunContext{RunKind::Flash, setting_.path, "the camera"});
     lines_.Add(number);
     camera.thread = std::thread([this, number, &camera] {
       LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
@@ -163,7 +166,7 @@ int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay d
     lines.Say("Flashing every camera of family " + std::to_string(image.family) +
               " that is plugged in; Ctrl-C ends the station");
   }
-  Station station(session, image, lines, {ports, log, log ? FileFacts(path) : ImageFacts{}});
+  Station station(session, image, lines, {path, ports, log, log ? FileFacts(path) : ImageFacts{}});
   return Serve(session, station);
 }
 

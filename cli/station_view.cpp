@@ -3,10 +3,8 @@
 
 #include <csignal>
 
-#include "cli/difference_text.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
-#include "flash/flash_messages.h"
 
 namespace corvane::cli {
 namespace {
@@ -43,22 +41,28 @@ void StationStages::ApplyLocked() {
   FlashInterruption::Entered(furthest);
 }
 
-StationView::StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages)
-    : deviceNumber_(deviceNumber), lines_(lines), stages_(stages) {}
+StationView::StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages,
+                         FailureNotes notes, RunContext run)
+    : deviceNumber_(deviceNumber),
+      lines_(lines),
+      stages_(stages),
+      notes_(std::move(notes)),
+      run_(std::move(run)) {}
 
 void StationView::ShowStage(FlashStage stage) {
   if (!stoppedIn_ && FlashInterruption::StopAsked()) stoppedIn_ = stage_;
   stage_ = stage;
   stages_.Reached(deviceNumber_, stage);
-  lines_.ShowText(deviceNumber_, std::string(StageText(stage)));
+  notes_.Entered(stage);
+  lines_.ShowText(deviceNumber_, std::string(StageWords(stage)));
 }
 
 void StationView::SetProgress(int percent) {
   lines_.ShowPercent(deviceNumber_, percent);
 }
 
-void StationView::ShowFailure(FlashFailure, const std::string& message) {
-  message_ = message;
+void StationView::ShowFailure(FlashFailure failure, const std::string& message) {
+  notes_.Failed(failure, message);
 }
 
 std::string StationView::VerdictText(const FlashOutcome& outcome) const {
@@ -72,10 +76,10 @@ std::string StationView::VerdictText(const FlashOutcome& outcome) const {
     return std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
            StateLeft(left) + "; flash it again";
   }
-  std::string text =
-      "failed, exit " + std::to_string(FlashExitCode(outcome.failure)) + ": " + message_;
-  if (outcome.firstDifference) text += "; " + DifferenceText(*outcome.firstDifference);
-  return text;
+  FailureFacts facts = notes_.facts();
+  facts.difference = outcome.firstDifference;
+  return "failed, exit " + std::to_string(FlashExitCode(outcome.failure)) + ": " +
+         WordFailure(outcome.failure, run_, facts).line;
 }
 
 }  // namespace corvane::cli

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/failure_notes.h"
+#include "cli/flash_words.h"
 #include "cli/station_lines.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
@@ -30,7 +32,8 @@ class StationStages {
 
 class StationView : public FlashView {
  public:
-  StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages);
+  StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages,
+              FailureNotes notes, RunContext run);
 
   // The request is the station's, not the view's: never asked for.
   RequestOrFailure ReadRequest() override { return {}; }
@@ -51,7 +54,8 @@ class StationView : public FlashView {
   // The stage the run was in when a stop was asked for: a stopped run still
   // goes through its later stages on its way out.
   std::optional<FlashStage> stoppedIn_;
-  std::string message_;
+  FailureNotes notes_;
+  RunContext run_;
 };
 
 }  // namespace corvane::cli

@@ -49,7 +49,7 @@ std::map<std::string, CameraEvents> EventsByCamera(const std::string& out) {
     CameraEvents& camera = cameras[line.substr(7, colon - 7)];
     const std::string event = line.substr(colon + 2);
     if (IsVerdict(event)) camera.verdicts.push_back(event);
-    if (event == "Downloading data to device") ++camera.downloads;
+    if (event == "Sending the image to the camera") ++camera.downloads;
   }
   return cameras;
 }
@@ -92,15 +92,16 @@ TEST_F(FlashStation, FlashesEachCameraAsItArrivesAndAgainOnlyWhenItCameBack) {
   const auto cli = Start(
       "1:2,2:0:arrive=200,3:2:arrive=400:leave=status:replug=100,4:2:arrive=600:leave=download,"
       "5:2:arrive=800,6:2:arrive=800:leave=readback:replug=0");
-  const CliRun run = StopOnceSeen(*cli,
-                                  {"camera 1: verified",
-                                   "camera 2: not flashed: of another family "
-                                   "than the image",
-                                   "camera 3: verified",
-                                   "camera 4: failed, exit 76: Error while "
-                                   "downlading data",
-                                   "camera 5: verified", "camera 6: verified"},
-                                  SIGINT);
+  const CliRun run =
+      StopOnceSeen(*cli,
+                   {"camera 1: verified",
+                    "camera 2: not flashed: of another family "
+                    "than the image",
+                    "camera 3: verified",
+                    "camera 4: failed, exit 76: the download to the camera failed: the "
+                    "camera left the bus",
+                    "camera 5: verified", "camera 6: verified"},
+                   SIGINT);
   EXPECT_EQ(run.exitCode, 130) << run.err;
   EXPECT_NE(run.err.find("the station stopped; no camera was being written"), std::string::npos)
       << run.err;
@@ -191,7 +192,7 @@ TEST_F(FlashStation, SignalsWhileACameraIsWrittenStopItAsAFlashDoes) {
     SCOPED_TRACE(stop.name);
     // Programming for a minute on the real clock: the signals come during it.
     const auto cli = Start("7:2:prog=60000,8:2:arrive=60000", false);
-    ASSERT_TRUE(cli->WaitForOutput("camera 7: Please stand by"));
+    ASSERT_TRUE(cli->WaitForOutput("camera 7: Waiting while the camera programs its flash"));
     for (std::size_t i = 0; i < stop.signals.size(); ++i) {
       cli->Signal(stop.signals[i]);
       // A second SIGINT sent before the first was handled would merge with it.

@@ -14,7 +14,7 @@
 namespace corvane::cli::test {
 namespace {
 
-constexpr const char* kSucceeded = "Process completed: Flash update succeeded";
+constexpr const char* kSucceeded = "Update done: ";
 constexpr const char* kWaiting = "Waiting for a camera of family 2 to be plugged in";
 
 // Where `text` starts in `out`; npos when it is not there.
@@ -79,7 +79,7 @@ TEST_F(FlashWait, FlashesTheCameraThatArrivesAndPassesOverOthers) {
       ASSERT_NE(at, std::string::npos) << "\"" << line << "\" after " << from << " in\n" << run.out;
       from = at + line.size();
     }
-    const bool waited = At(run.out, "Waiting") != std::string::npos;
+    const bool waited = At(run.out, "Waiting for") != std::string::npos;
     EXPECT_EQ(waited, arrival.waits) << run.out;
   }
 }
@@ -116,7 +116,7 @@ TEST_F(FlashWait, EndsWithItsOwnCodeWhenTheTimeIsUp) {
     EXPECT_EQ(run.exitCode, 78) << run.err << run.out;
     ExpectOneMessage(run, timeUp.message);
     EXPECT_NE(At(run.out, timeUp.out), std::string::npos) << run.out;
-    EXPECT_EQ(At(run.out, "Downloading"), std::string::npos) << run.out;
+    EXPECT_EQ(At(run.out, "Sending the image"), std::string::npos) << run.out;
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(FlashWait, RefusesWithoutWaiting) {
     const CliRun run = RunCli(refusal.arguments);
     EXPECT_EQ(run.exitCode, refusal.exitCode) << run.err;
     EXPECT_NE(At(run.err, refusal.message), std::string::npos) << run.err;
-    EXPECT_EQ(At(run.out, "Waiting"), std::string::npos) << run.out;
+    EXPECT_EQ(At(run.out, "Waiting for"), std::string::npos) << run.out;
   }
 }
 
