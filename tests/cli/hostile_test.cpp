@@ -79,6 +79,24 @@ Surroundings HeldInFsync() {
   return surroundings;
 }
 
+// Seal's writes into the scratch directory fail with `error` after a few
+// bytes (see fail_write.cpp).
+Surroundings FailingWrites(const std::string& error) {
+  Surroundings surroundings;
+  surroundings.environment = {{"LD_PRELOAD", FAIL_WRITE_PATH},
+                              {"CORVANE_FAIL_WRITE", error},
+                              {"CORVANE_FAIL_WRITE_DIR", "@"}};
+  return surroundings;
+}
+
+// An older OUT that a failed seal must leave as it was.
+const std::vector<std::uint8_t> kOlderOut(40, 0x5A);
+
+void OlderOutStaysAlone(const ScratchDir& dir, const CliRun&) {
+  EXPECT_EQ(dir.Names(), (Names{"image.bin", "out.bin", "raw.bin"}));
+  EXPECT_EQ(dir.Read("out.bin"), kOlderOut);
+}
+
 Surroundings StdoutTo(const std::string& path) {
   Surroundings surroundings;
   surroundings.stdoutFile = path;
@@ -288,6 +306,24 @@ const Hostile kCases[] = {
      0,
      "File too large",
      NamesAre({"image.bin", "raw.bin"})},
+    {"seal onto a full disk",
+     [](const ScratchDir& dir) { dir.Write("out.bin", kOlderOut); },
+     Seal("@out.bin"),
+     FailingWrites("ENOSPC"),
+     {},
+     73,
+     0,
+     "No space left on device",
+     OlderOutStaysAlone},
+    {"seal beyond the file system's file size",
+     [](const ScratchDir& dir) { dir.Write("out.bin", kOlderOut); },
+     Seal("@out.bin"),
+     FailingWrites("EFBIG"),
+     {},
+     73,
+     0,
+     "File too large",
+     OlderOutStaysAlone},
     {"SIGINT while seal writes", Fifo("hold"), Seal("@out.bin"), HeldInFsync(),
      SignalWhenHeld(SIGINT), -1, SIGINT, nullptr, NamesAre({"hold", "image.bin", "raw.bin"})},
     {"SIGTERM while seal writes", Fifo("hold"), Seal("@out.bin"), HeldInFsync(),
