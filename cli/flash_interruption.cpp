@@ -80,7 +80,11 @@ int FlashInterruption::StopSignal() {
 }
 
 std::string FlashInterruption::StateLeft() {
-  switch (static_cast<FlashStage>(stoppedStage.load())) {
+  return StateLeftIn(static_cast<FlashStage>(stoppedStage.load()));
+}
+
+std::string StateLeftIn(FlashStage stage) {
+  switch (stage) {
     case FlashStage::Downloading:
       return "download incomplete";
     case FlashStage::Programming:

@@ -46,6 +46,8 @@ class FlashInterruption {
   static std::string StateLeft();
 };
 
+// What a stop in `stage` leaves the camera with, e.g. "download incomplete".
+std::string StateLeftIn(FlashStage stage);
 // The exit code of a run ended by `signal`: 128 + its number.
 int InterruptedExitCode(int signal);
 

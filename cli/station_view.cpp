@@ -7,21 +7,6 @@
 #include "cli/flash_interruption.h"
 
 namespace corvane::cli {
-namespace {
-
-// What a stop left the camera with, as a single flash says it.
-std::string StateLeft(FlashStage stage) {
-  switch (stage) {
-    case FlashStage::Downloading:
-      return "download incomplete";
-    case FlashStage::Programming:
-      return "programming not finished";
-    default:
-      return "not verified";
-  }
-}
-
-}  // namespace
 
 void StationStages::Reached(std::uint32_t deviceNumber, FlashStage stage) {
   std::lock_guard lock(mutex_);
@@ -74,7 +59,7 @@ std::string StationView::VerdictText(const FlashOutcome& outcome) const {
   if (const int signal = FlashInterruption::StopAsked();
       signal && left >= FlashStage::Downloading) {
     return std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
-           StateLeft(left) + "; flash it again";
+           StateLeftIn(left) + "; flash it again";
   }
   FailureFacts facts = notes_.facts();
   facts.difference = outcome.firstDifference;
