@@ -32,17 +32,17 @@ class HandleTable {
   template <typename Use>
   bool With(Handle handle, Use&& use) {
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(Key(handle));
-    if (it == entries_.end()) return false;
-    use(it->second);
+    Value* value = Find(Key(handle));
+    if (value == nullptr) return false;
+    use(*value);
     return true;
   }
   template <typename Use>
   bool With(Handle handle, Use&& use) const {
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(Key(handle));
-    if (it == entries_.end()) return false;
-    use(std::as_const(it->second));
+    const Value* value = Find(Key(handle));
+    if (value == nullptr) return false;
+    use(*value);
     return true;
   }
 
@@ -55,6 +55,7 @@ class HandleTable {
     if (it == entries_.end()) return std::nullopt;
     last(it->second);
     std::optional<Value> taken(std::move(it->second));
+    if (&it->second == recent_) recent_ = nullptr;
     entries_.erase(it);
     return taken;
   }
@@ -65,9 +66,24 @@ class HandleTable {
  private:
   static std::uintptr_t Key(Handle handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
+  // Called under the lock. The handle found last is remembered: a flash
+  // makes hundreds of thousands of transfers on one handle in a row. An
+  // element's address stays valid until it is erased, rehashing included.
+  Value* Find(std::uintptr_t key) const {
+    if (recent_ != nullptr && key == recentKey_) return recent_;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    recentKey_ = key;
+    // Only the const With hands it out as const.
+    recent_ = const_cast<Value*>(&it->second);
+    return recent_;
+  }
+
   mutable std::mutex mutex_;
   std::uintptr_t lastIssued_ = 0;
   std::unordered_map<std::uintptr_t, Value> entries_;
+  mutable std::uintptr_t recentKey_ = 0;
+  mutable Value* recent_ = nullptr;
 };
 
 }  // namespace corvane::kit

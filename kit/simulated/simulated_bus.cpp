@@ -3,17 +3,27 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <map>
 #include <mutex>
-#include <set>
+#include <vector>
 
 namespace corvane::kit {
 namespace {
 
+// An endpoint of an active setting and the interface that has it.
+struct EndpointOwner {
+  std::uint8_t address;
+  std::uint8_t interfaceNumber;
+};
+
 struct PluggedDevice {
   std::shared_ptr<DevicePeer> peer;
   DeviceInfo info;
-  std::set<std::uint8_t> claimed;
+  // Worked out once from `info` (which never changes) rather than walked
+  // for each of a flash's hundreds of thousands of transfers.
+  std::vector<EndpointOwner> endpoints;
+  std::bitset<256> claimed;  // by interface number
   DWORD claimStatus = KIT_SUCCESS;
   // Cleared under the bus lock when the device is pulled out: a transfer
   // under way learns of it without taking the lock a second time.
@@ -21,18 +31,22 @@ struct PluggedDevice {
 };
 using Plugged = std::shared_ptr<PluggedDevice>;
 
-// The interface whose active setting holds `endpoint`, or null.
-const InterfaceInfo* InterfaceOf(const DeviceInfo& info, std::uint8_t endpoint) {
+// The endpoints of the interfaces' active settings; where two interfaces
+// name the same address, the first one's.
+std::vector<EndpointOwner> EndpointOwners(const DeviceInfo& info) {
+  std::vector<EndpointOwner> owners;
   for (const InterfaceInfo& interface : info.interfaces) {
     if (interface.activeAltSetting >= interface.altSettings.size()) continue;
-    const auto& endpoints = interface.altSettings[interface.activeAltSetting].endpoints;
-    if (std::any_of(endpoints.begin(), endpoints.end(), [&](const WDU_ENDPOINT_DESCRIPTOR& e) {
-          return e.bEndpointAddress == endpoint;
-        })) {
-      return &interface;
+    for (const WDU_ENDPOINT_DESCRIPTOR& e :
+         interface.altSettings[interface.activeAltSetting].endpoints) {
+      if (std::none_of(owners.begin(), owners.end(), [&](const EndpointOwner& owner) {
+            return owner.address == e.bEndpointAddress;
+          })) {
+        owners.push_back(EndpointOwner{e.bEndpointAddress, interface.number});
+      }
     }
   }
-  return nullptr;
+  return owners;
 }
 
 bool HasInterface(const DeviceInfo& info, std::uint8_t number) {
@@ -67,6 +81,7 @@ class SimulatedBus::Core {
     auto device = std::make_shared<PluggedDevice>();
     device->peer = std::move(peer);
     device->info = std::move(info);
+    device->endpoints = EndpointOwners(device->info);
     std::lock_guard lock(mutex_);
     devices_[id] = device;
     if (events_) events_->Arrived(id, device->info);
@@ -89,7 +104,7 @@ class SimulatedBus::Core {
   bool IsClaimed(BusDeviceId id, std::uint8_t number) const {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
-    return it != devices_.end() && it->second->claimed.count(number) != 0;
+    return it != devices_.end() && it->second->claimed.test(number);
   }
 
   void FailClaims(BusDeviceId id, DWORD status) {
@@ -129,14 +144,15 @@ class SimulatedBus::Core {
     PluggedDevice& device = *it->second;
     if (!HasInterface(device.info, number)) return KIT_INVALID_ARGUMENT;
     if (device.claimStatus != KIT_SUCCESS) return device.claimStatus;
-    if (!device.claimed.insert(number).second) return KIT_BUSY;
+    if (device.claimed.test(number)) return KIT_BUSY;
+    device.claimed.set(number);
     return KIT_SUCCESS;
   }
 
   void Release(BusDeviceId id, std::uint8_t number) {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
-    if (it != devices_.end()) it->second->claimed.erase(number);
+    if (it != devices_.end()) it->second->claimed.reset(number);
   }
 
   // The device behind a bulk endpoint, or the status that refuses the transfer.
@@ -144,9 +160,11 @@ class SimulatedBus::Core {
     std::lock_guard lock(mutex_);
     auto it = devices_.find(id);
     if (it == devices_.end()) return KIT_DEVICE_GONE;
-    const InterfaceInfo* interface = InterfaceOf(it->second->info, endpoint);
-    if (!interface) return KIT_INVALID_ARGUMENT;
-    if (it->second->claimed.count(interface->number) == 0) return KIT_FAILURE;
+    const std::vector<EndpointOwner>& owners = it->second->endpoints;
+    const auto owner = std::find_if(owners.begin(), owners.end(),
+                                    [&](const EndpointOwner& o) { return o.address == endpoint; });
+    if (owner == owners.end()) return KIT_INVALID_ARGUMENT;
+    if (!it->second->claimed.test(owner->interfaceNumber)) return KIT_FAILURE;
     *device = it->second;
     return KIT_SUCCESS;
   }
