@@ -33,6 +33,9 @@ __attribute__((target("pclmul"))) __m128i FoldLanes(__m128i first, const std::ui
   length -= kRound;
   const __m128i byRound = Constants(FoldBy(8 * kRound));
   for (; length >= kRound; data += kRound, length -= kRound) {
+    // Unrolled, the lanes stay in registers and their folds overlap; as a
+    // loop they went through memory one after another.
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < kLanes; ++i) {
       lane[i] = _mm_xor_si128(Fold(lane[i], byRound), Load(data + kBlock * i));
     }
