@@ -127,9 +127,11 @@ TEST_F(WduTransfer, ControlRefusesUnusableArguments) {
 }
 
 TEST_F(WduTransfer, HandlesOfRemovedDevicesAndUnknownValuesAreGone) {
-  Remove();
   std::uint8_t byte = 0;
   DWORD moved = 0;
+  // Used just before it goes, so that the handle table has it at hand.
+  ASSERT_EQ(WDU_TransferBulk(handle_, 0x01, 0, 0, &byte, 1, &moved, 1000), KIT_SUCCESS);
+  Remove();
   const std::uint8_t reset[8] = {0x41, 0, 0, 0, 3, 0, 0, 0};
   for (WDU_DEVICE_HANDLE handle :
        {handle_, static_cast<WDU_DEVICE_HANDLE>(nullptr),
