@@ -58,6 +58,10 @@ FlashInterruption::~FlashInterruption() {
 
 void FlashInterruption::Entered(FlashStage stage) {
   currentStage = static_cast<int>(stage);
+  // Nothing is being written any more: a warning given for an earlier write
+  // (a station's last camera) must not make the next write's first Ctrl-C
+  // act as its second.
+  if (stage < FlashStage::Downloading) interruptCount = 0;
 }
 
 bool FlashInterruption::RefuseTransfer() {

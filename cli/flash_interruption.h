@@ -25,7 +25,8 @@ class FlashInterruption {
   FlashInterruption& operator=(const FlashInterruption&) = delete;
 
   // The run reached `stage`; from Downloading on, signals no longer end the
-  // program at once.
+  // program at once. A stage before Downloading (a station with no camera
+  // being written) also forgets the Ctrl-C that only warned.
   static void Entered(FlashStage stage);
   // Called by the bus before each transfer: true when it must be refused.
   // The first refusal notes the stage the run was in.
