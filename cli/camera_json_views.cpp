@@ -75,9 +75,9 @@ CameraJsonViews::CameraJsonViews(const std::vector<std::uint32_t>& cameras,
                                  TransferFailures& failures, const std::string& path)
     : cameras_(cameras), portPaths_(PortPaths(cameras)) {
   for (const std::uint32_t camera : cameras) {
-    views_.push_back(
-        std::make_unique<JsonView>(camera, *this, FailureNotes(failures, path, camera),
-                                   RunContext{RunKind::Flash, path, CameraName(camera)}));
+    views_.push_back(std::make_unique<JsonView>(
+        camera, *this, FailureNotes(failures, path, camera),
+        RunContext{RunKind::Flash, path, CameraName(camera, portPaths_.at(camera))}));
   }
 }
 

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "flash/device_number_text.h"
-
 namespace corvane::cli {
 namespace {
 
@@ -18,10 +16,12 @@ std::string CameraBar(int percent) {
          std::to_string(percent) + "%";
 }
 
-CameraLines::CameraLines(std::FILE* out, bool terminal, const std::vector<std::uint32_t>& cameras)
-    : out_(out), terminal_(terminal), texts_(cameras.size()), percents_(cameras.size(), 0) {
-  for (const std::uint32_t camera : cameras) names_.push_back("camera " + DeviceNumberText(camera));
-}
+CameraLines::CameraLines(std::FILE* out, bool terminal, std::vector<std::string> names)
+    : out_(out),
+      terminal_(terminal),
+      names_(std::move(names)),
+      texts_(names_.size()),
+      percents_(names_.size(), 0) {}
 
 void CameraLines::ShowText(std::size_t index, const std::string& text) {
   std::lock_guard lock(mutex_);

@@ -17,7 +17,8 @@ std::string CameraBar(int percent);
 
 class CameraLines {
  public:
-  CameraLines(std::FILE* out, bool terminal, const std::vector<std::uint32_t>& cameras);
+  // `names`: each camera's, as its line starts ("camera 7 (1-4.2)").
+  CameraLines(std::FILE* out, bool terminal, std::vector<std::string> names);
 
   // Camera `index` has reached `text`; its bar ends.
   void ShowText(std::size_t index, const std::string& text);

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "cli/failure.h"
+#include "cli/flash_words.h"
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
 #include "cli/port_path.h"
 #include "flash/device_number_text.h"
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
+#include "link/camera_port.h"
 #include "link/commands.h"
 
 namespace corvane::cli {
@@ -127,16 +129,18 @@ class Waiter {
   }
 
   void SayPassedOver(std::uint32_t camera, std::optional<std::int32_t> family) const {
+    const std::string portPath = CameraPortPath(camera);
     if (request_.json) {
       nlohmann::json event = {{"event", "passed-over"}, {"deviceNumber", camera}};
       event["family"] = family ? nlohmann::json(*family) : nlohmann::json(nullptr);
+      if (!portPath.empty()) event["portPath"] = portPath;
       return PrintJsonLine(event);
     }
     if (request_.quiet) return;
     const std::string why =
         family ? "is of family " + std::to_string(*family) + ", not " + std::to_string(family_)
                : "did not tell its family";
-    std::printf("camera %s %s: not flashed\n", DeviceNumberText(camera).c_str(), why.c_str());
+    std::printf("%s %s: not flashed\n", CameraName(camera, portPath).c_str(), why.c_str());
     std::fflush(stdout);
   }
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 
 #include "cli/camera_choice.h"
 #include "cli/camera_json_views.h"
@@ -13,6 +14,7 @@
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
 #include "cli/logged_camera_views.h"
+#include "cli/port_path.h"
 #include "cli/program_name.h"
 #include "cli/run_verdict.h"
 #include "cli/terminal_view.h"
@@ -42,23 +44,38 @@ std::string EndingText(const CameraRun& run, const CameraRunViews& views) {
   return views.WordsOf(run).ending;
 }
 
+using PortPathMap = std::map<std::uint32_t, std::string>;
+
+// Each camera's line starts with its name and where it sits.
+std::vector<std::string> LineNames(const std::vector<std::uint32_t>& cameras,
+                                   const PortPathMap& portPaths) {
+  std::vector<std::string> names;
+  for (const std::uint32_t camera : cameras)
+    names.push_back(CameraName(camera, portPaths.at(camera)));
+  return names;
+}
+
 // The table after every camera's line.
-void PrintTable(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
-  std::printf("\n%-12s %-56s %s\n", "camera", "ending", "exit");
+void PrintTable(const std::vector<CameraRun>& runs, const CameraRunViews& views,
+                const PortPathMap& portPaths) {
+  std::printf("\n%-12s %-12s %-56s %s\n", "camera", "port", "ending", "exit");
   for (const CameraRun& run : runs) {
     const std::string code =
         Skipped(run) ? "-" : std::to_string(FlashExitCode(run.outcome.failure));
-    std::printf("%-12s %-56s %s\n", DeviceNumberText(run.deviceNumber).c_str(),
-                EndingText(run, views).c_str(), code.c_str());
+    const std::string& port = portPaths.at(run.deviceNumber);
+    std::printf("%-12s %-12s %-56s %s\n", DeviceNumberText(run.deviceNumber).c_str(),
+                port.empty() ? "-" : port.c_str(), EndingText(run, views).c_str(), code.c_str());
   }
   std::fflush(stdout);
 }
 
 // The failures once more, on stderr.
-void PrintFailures(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
+void PrintFailures(const std::vector<CameraRun>& runs, const CameraRunViews& views,
+                   const PortPathMap& portPaths) {
   for (const CameraRun& run : runs) {
     if (run.outcome.succeeded() || Skipped(run)) continue;
-    PrintFailureWords(views.WordsOf(run), CameraName(run.deviceNumber) + ": ");
+    PrintFailureWords(views.WordsOf(run),
+                      CameraName(run.deviceNumber, portPaths.at(run.deviceNumber)) + ": ");
   }
 }
 
@@ -84,8 +101,9 @@ RunContext ImageRun(const std::string& path) {
 }
 
 // The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
-int Conclude(const std::vector<CameraRun>& runs, const CameraRunViews& views) {
-  PrintFailures(runs, views);
+int Conclude(const std::vector<CameraRun>& runs, const CameraRunViews& views,
+             const PortPathMap& portPaths) {
+  PrintFailures(runs, views, portPaths);
   if (const int signal = FlashInterruption::StopSignal()) {
     PrintError(std::string("stopped by ") + SignalName(signal) +
                "; the cameras not verified hold an unverified image: flash them again");
@@ -100,7 +118,8 @@ int FlashAllText(UsbSession& session, const std::string& path,
   ProgressDisplay progress(stdout, terminal);
   // Only loads and checks the image: no transfer progress to show.
   TerminalView imageView(session, FlashRequest{path, 0}, 0, progress, false);
-  CameraLines lines(stdout, terminal, cameras);
+  const PortPathMap portPaths = PortPaths(cameras);
+  CameraLines lines(stdout, terminal, LineNames(cameras, portPaths));
   CameraLineViews views(lines, cameras, session.Failures(), path);
   LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
 
@@ -108,8 +127,8 @@ int FlashAllText(UsbSession& session, const std::string& path,
   if (!outcome.image.succeeded()) {
     return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
   }
-  PrintTable(outcome.cameras, views);
-  return Conclude(outcome.cameras, views);
+  PrintTable(outcome.cameras, views, portPaths);
+  return Conclude(outcome.cameras, views, portPaths);
 }
 
 // An image that fails its checks ends with flash's own result line; else
@@ -125,7 +144,7 @@ int FlashAllJson(UsbSession& session, const std::string& path,
     PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
     return verdict.code;
   }
-  const int code = Conclude(outcome.cameras, views);
+  const int code = Conclude(outcome.cameras, views, views.PortPathsOf());
   PrintJsonLine(SummaryEvent(outcome.cameras, code, views.PortPathsOf()));
   return code;
 }

@@ -34,12 +34,13 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
   const std::uint32_t camera = ChooseCamera(
       CamerasToFlash(session, ports), session.AccessProblems(), device, session.SilentDevices());
   const FlashRequest request{path, camera};
-  const RunContext run{kind, path, CameraName(camera)};
+  const std::string portPath = CameraPortPath(camera);
+  const RunContext run{kind, path, CameraName(camera, portPath)};
   LoggedRun logged(log, kind == RunKind::Flash ? "flash" : "verify", camera,
                    log ? FileFacts(path) : ImageFacts{});
 
   if (display.json) {
-    JsonLinesView view(session, request, ImageSize(path), CameraPortPath(camera));
+    JsonLinesView view(session, request, ImageSize(path), portPath);
     const FlashOutcome outcome = sequence(logged.View(view));
     const Verdict verdict = Conclude(outcome, view.Facts(), run);
     logged.End(outcome, verdict.code, verdict.message);
@@ -47,7 +48,7 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
     return verdict.code;
   }
   ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
-  TerminalView view(session, request, ImageSize(path), progress, display.quiet);
+  TerminalView view(session, request, ImageSize(path), progress, display.quiet, portPath);
   const FlashOutcome outcome = sequence(logged.View(view));
   const Verdict verdict = Conclude(outcome, view.Facts(), run);
   logged.End(outcome, verdict.code, verdict.message);

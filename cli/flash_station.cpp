@@ -19,6 +19,7 @@
 #include "cli/station_view.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_cameras.h"
+#include "link/camera_port.h"
 
 namespace corvane::cli {
 namespace {
@@ -99,6 +100,7 @@ class Station {
     bool attached = true;
     bool again = false;  // plugged in again before its run ended
     bool running = false;
+    std::string portPath;  // of this plugging in, as it began
     std::unique_ptr<StationView> view;
     FlashOutcome outcome;  // written by the thread, read once it is joined
     std::thread thread;
@@ -111,7 +113,8 @@ class Station {
     camera.view = std::make_unique<StationView>(
         number, lines_, stages_, FailureNotes(session_.Failures(), setting_.path, number),
         RunContext{RunKind::Flash, setting_.path, "the camera"});
-    lines_.Add(number);
+    camera.portPath = CameraPortPath(number);
+    lines_.Add(number, camera.portPath);
     camera.thread = std::thread([this, number, &camera] {
       LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
       camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_);

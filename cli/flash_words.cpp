@@ -136,6 +136,11 @@ std::string CameraName(std::uint32_t deviceNumber) {
   return "camera " + DeviceNumberText(deviceNumber);
 }
 
+std::string CameraName(std::uint32_t deviceNumber, const std::string& portPath) {
+  if (portPath.empty()) return CameraName(deviceNumber);
+  return CameraName(deviceNumber) + " (" + portPath + ")";
+}
+
 void PrintFailureWords(const FailureWords& words, const std::string& tag) {
   PrintError(tag + words.line);
   PrintError(tag + "hint: " + words.hint);

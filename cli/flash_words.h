@@ -42,6 +42,8 @@ struct FailureWords {
 
 // "camera 7".
 std::string CameraName(std::uint32_t deviceNumber);
+// "camera 7 (1-4.2)": also where it sits; "camera 7" when the bus cannot tell.
+std::string CameraName(std::uint32_t deviceNumber, const std::string& portPath);
 // E.g. "Sending the image to the camera".
 std::string_view StageWords(FlashStage stage);
 // The verdict of a verified update, or of a verify that found the image.

@@ -10,41 +10,52 @@
 #include "cli/json_output.h"
 #include "cli/output_target.h"
 #include "cli/replace_file.h"
+#include "link/camera_port.h"
 #include "link/commands.h"
 
 namespace corvane::cli {
 namespace {
 
+// The camera read, and where it sits (empty when the bus cannot tell).
+struct ReadCamera {
+  std::uint32_t deviceNumber;
+  std::string portPath;
+  std::string Name() const { return CameraName(deviceNumber, portPath); }
+};
+
 // The whole read-back in one block: the camera sends it in one exchange.
-std::vector<std::uint8_t> ReadFlash(UsbSession& session, std::uint32_t camera, std::uint32_t length,
-                                    bool json) {
+std::vector<std::uint8_t> ReadFlash(UsbSession& session, const ReadCamera& reading,
+                                    std::uint32_t length, bool json) {
+  const std::uint32_t camera = reading.deviceNumber;
   std::vector<std::uint8_t> bytes(length, 0);
   if (!json) {
     std::printf("Reading %u bytes of flash from %s\n", static_cast<unsigned>(length),
-                CameraName(camera).c_str());
+                reading.Name().c_str());
     std::fflush(stdout);
   }
   FailureNotes notes(session.Failures(), "", camera);
   notes.Entered(FlashStage::Verifying);
   if (Succeeded(ReadBackFlash(camera, bytes.data(), length))) return bytes;
   throw Failure(kExitProtocol,
-                CameraName(camera) + " did not send " + std::to_string(length) +
+                reading.Name() + " did not send " + std::to_string(length) +
                     " bytes of its flash: " + notes.CameraCauseWords(),
                 "nothing was written; check the cable and that `corvane-cli list` shows the "
                 "camera, and that its flash holds at least " +
                     std::to_string(length) + " bytes, then run the read again");
 }
 
-void PrintDone(std::uint32_t camera, std::uint32_t length, const std::string& out, bool json) {
+void PrintDone(const ReadCamera& camera, std::uint32_t length, const std::string& out, bool json) {
   if (json) {
     // The deviceNumber as the window lists it: signed.
-    nlohmann::json document = {{"deviceNumber", static_cast<std::int32_t>(camera)},
-                               {"length", length}};
+    nlohmann::json document = {{"deviceNumber", static_cast<std::int32_t>(camera.deviceNumber)}};
+    // Left out where the bus cannot tell, as in list --json.
+    if (!camera.portPath.empty()) document["portPath"] = camera.portPath;
+    document["length"] = length;
     PutPath(document, "out", out);
     std::printf("%s\n", JsonText(document, -1).c_str());
     return;
   }
-  std::printf("%s: %u bytes of flash written to %s\n", CameraName(camera).c_str(),
+  std::printf("%s: %u bytes of flash written to %s\n", camera.Name().c_str(),
               static_cast<unsigned>(length), out.c_str());
 }
 
@@ -57,12 +68,13 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
       ChooseCamera(session.Cameras(), session.AccessProblems(), device, session.SilentDevices());
   // Refused before the camera is read, not after.
   OutputTarget(out);
+  const ReadCamera reading{camera, CameraPortPath(camera)};
 
   LoggedRun logged(log, "read", camera, ImageFacts{length, ""});
   logged.Entered("reading");
   FlashOutcome failed{FlashFailure::ReadBackFailed, std::nullopt};
   try {
-    const std::vector<std::uint8_t> bytes = ReadFlash(session, camera, length, json);
+    const std::vector<std::uint8_t> bytes = ReadFlash(session, reading, length, json);
     logged.SetImage(FactsOf(bytes));
     failed.failure = FlashFailure::FileSystemError;
     logged.Entered("writing");
@@ -71,7 +83,7 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
     logged.End(failed, failure.code(), failure.what());
     throw;
   }
-  PrintDone(camera, length, out, json);
+  PrintDone(reading, length, out, json);
   logged.End({}, kExitOk, std::to_string(length) + " bytes of flash written to " + out);
   return kExitOk;
 }

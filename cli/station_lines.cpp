@@ -4,16 +4,9 @@
 #include <algorithm>
 
 #include "cli/camera_lines.h"
-#include "flash/device_number_text.h"
+#include "cli/flash_words.h"
 
 namespace corvane::cli {
-namespace {
-
-std::string Name(std::uint32_t deviceNumber) {
-  return "camera " + DeviceNumberText(deviceNumber);
-}
-
-}  // namespace
 
 StationLines::StationLines(std::FILE* out, bool terminal, bool quiet)
     : out_(out), terminal_(terminal && !quiet), quiet_(quiet) {}
@@ -24,9 +17,9 @@ StationLines::Line* StationLines::Find(std::uint32_t deviceNumber) {
   return at == lines_.end() ? nullptr : &*at;
 }
 
-void StationLines::Add(std::uint32_t deviceNumber) {
+void StationLines::Add(std::uint32_t deviceNumber, const std::string& portPath) {
   std::lock_guard lock(mutex_);
-  lines_.push_back({deviceNumber, "", 0});
+  lines_.push_back({deviceNumber, CameraName(deviceNumber, portPath), "", 0});
 }
 
 void StationLines::ShowText(std::uint32_t deviceNumber, const std::string& text) {
@@ -35,7 +28,7 @@ void StationLines::ShowText(std::uint32_t deviceNumber, const std::string& text)
   if (!line || quiet_) return;
   line->text = text;
   line->percent = 0;
-  PrintEvent(deviceNumber, text);
+  PrintEvent(*line, text);
 }
 
 void StationLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
@@ -44,13 +37,15 @@ void StationLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
   Line* line = Find(deviceNumber);
   if (!line || quiet_ || line->percent == percent) return;
   line->percent = percent;
-  if (percent != 0) PrintEvent(deviceNumber, std::to_string(percent) + "%");
+  if (percent != 0) PrintEvent(*line, std::to_string(percent) + "%");
 }
 
 void StationLines::ShowVerdict(std::uint32_t deviceNumber, const std::string& verdict) {
   std::lock_guard lock(mutex_);
-  std::erase_if(lines_, [&](const Line& line) { return line.deviceNumber == deviceNumber; });
-  Print(Name(deviceNumber) + ": " + verdict);
+  const Line* line = Find(deviceNumber);
+  const std::string name = line ? line->name : CameraName(deviceNumber);
+  std::erase_if(lines_, [&](const Line& shown) { return shown.deviceNumber == deviceNumber; });
+  Print(name + ": " + verdict);
 }
 
 void StationLines::Say(const std::string& text) {
@@ -58,9 +53,9 @@ void StationLines::Say(const std::string& text) {
   Print(text);
 }
 
-void StationLines::PrintEvent(std::uint32_t deviceNumber, const std::string& event) {
+void StationLines::PrintEvent(const Line& line, const std::string& event) {
   if (terminal_) return Print("");
-  std::fprintf(out_, "%s: %s\n", Name(deviceNumber).c_str(), event.c_str());
+  std::fprintf(out_, "%s: %s\n", line.name.c_str(), event.c_str());
   std::fflush(out_);
 }
 
@@ -75,7 +70,7 @@ void StationLines::Print(const std::string& above) {
   std::fprintf(out_, "\r\033[J");
   if (!above.empty()) std::fprintf(out_, "%s\n", above.c_str());
   for (const Line& line : lines_) {
-    std::string text = Name(line.deviceNumber) + ": " + line.text;
+    std::string text = line.name + ": " + line.text;
     if (line.percent != 0) text += " " + CameraBar(line.percent);
     std::fprintf(out_, "%s\n", text.c_str());
   }

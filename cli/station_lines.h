@@ -17,8 +17,10 @@ class StationLines {
  public:
   StationLines(std::FILE* out, bool terminal, bool quiet);
 
-  // The camera has a line of its own until its verdict.
-  void Add(std::uint32_t deviceNumber);
+  // The camera has a line of its own until its verdict; the line and the
+  // verdict name `portPath` too (unless it is empty), which the camera may
+  // have left by then.
+  void Add(std::uint32_t deviceNumber, const std::string& portPath);
   // Camera `deviceNumber` has reached `text`; its bar ends.
   void ShowText(std::uint32_t deviceNumber, const std::string& text);
   // 0 ends the bar, as on the single camera's display.
@@ -31,13 +33,14 @@ class StationLines {
  private:
   struct Line {
     std::uint32_t deviceNumber;
+    std::string name;  // "camera 7 (1-4.2)"
     std::string text;
     int percent = 0;
   };
   Line* Find(std::uint32_t deviceNumber);
   // Writes `above` (empty: nothing) as a line of its own, then the block.
   void Print(const std::string& above);
-  void PrintEvent(std::uint32_t deviceNumber, const std::string& event);
+  void PrintEvent(const Line& line, const std::string& event);
 
   std::mutex mutex_;
   std::FILE* out_;

@@ -9,9 +9,10 @@
 namespace corvane::cli {
 
 TerminalView::TerminalView(UsbSession& session, FlashRequest request, std::uint64_t imageSize,
-                           ProgressDisplay& progress, bool quiet)
+                           ProgressDisplay& progress, bool quiet, std::string portPath)
     : session_(session),
       request_(std::move(request)),
+      portPath_(std::move(portPath)),
       progress_(progress),
       quiet_(quiet),
       phases_(
@@ -57,7 +58,7 @@ void TerminalView::ShowFailure(FlashFailure failure, const std::string& message)
 // The window's texts are its own: the verdict is worded here.
 void TerminalView::ShowSuccess(const std::string&, const std::string&) {
   progress_.EndLine();
-  const RunContext run{RunKind::Flash, request_.path, CameraName(request_.deviceNumber)};
+  const RunContext run{RunKind::Flash, request_.path, CameraName(request_.deviceNumber, portPath_)};
   std::printf("%s\n", SuccessWords(run).c_str());
   std::fflush(stdout);
   session_.HandleNotifications();

@@ -18,9 +18,10 @@ namespace corvane::cli {
 
 class TerminalView : public FlashView {
  public:
-  // `quiet`: the verdict only, no stages and no progress.
+  // `quiet`: the verdict only, no stages and no progress. The verdict names
+  // `portPath`, where the camera sits, unless it is empty.
   TerminalView(UsbSession& session, FlashRequest request, std::uint64_t imageSize,
-               ProgressDisplay& progress, bool quiet);
+               ProgressDisplay& progress, bool quiet, std::string portPath = {});
 
   RequestOrFailure ReadRequest() override;
 
@@ -35,6 +36,7 @@ class TerminalView : public FlashView {
  private:
   UsbSession& session_;
   FlashRequest request_;
+  std::string portPath_;
   ProgressDisplay& progress_;
   bool quiet_;
   PhaseProgress phases_;

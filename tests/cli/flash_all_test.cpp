@@ -24,27 +24,35 @@ std::vector<std::string> Lines(const std::string& text) {
 struct SummaryRow {
   std::string ending;
   std::string exit;
+  std::string port;
 };
 
-// The table's rows by deviceNumber, from the lines after its heading.
+// The table's rows by deviceNumber, from the lines after its heading: the
+// columns camera, port, ending and exit.
 std::map<std::string, SummaryRow> Summary(const std::string& out) {
   std::map<std::string, SummaryRow> rows;
   bool inTable = false;
   for (const std::string& line : Lines(out)) {
     if (line.rfind("camera ", 0) == 0 && line.find(" ending ") != std::string::npos) {
+      EXPECT_EQ(line.find(" port "), 12u) << line;
       inTable = true;
-    } else if (inTable && line.size() > 70) {
-      const auto end = line.find_last_not_of(' ', 68);
-      rows[line.substr(0, line.find(' '))] = {line.substr(13, end - 12), line.substr(70)};
+    } else if (inTable && line.size() > 83) {
+      const auto column = [&line](std::size_t from, std::size_t width) {
+        const std::string text = line.substr(from, width);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+      };
+      rows[column(0, 12)] = {column(26, 56), line.substr(83), column(13, 12)};
     }
   }
   return rows;
 }
 
-// The lines one camera's run printed, without the tag.
-std::vector<std::string> LinesOf(const std::string& out, const std::string& camera) {
+// The lines one camera's run printed, without the tag: each names the
+// camera and where it sits, the Nth camera of --simulate's list at 1-N.
+std::vector<std::string> LinesOf(const std::string& out, const std::string& camera,
+                                 const std::string& port) {
   std::vector<std::string> lines;
-  const std::string tag = "camera " + camera + ": ";
+  const std::string tag = "camera " + camera + " (" + port + "): ";
   for (const std::string& line : Lines(out)) {
     if (line.rfind(tag, 0) == 0) lines.push_back(line.substr(tag.size()));
   }
@@ -66,16 +74,19 @@ class FlashAll : public testing::Test {
 };
 
 TEST_F(FlashAll, FlashesOnlyTheCamerasOfTheImagesFamily) {
-  const CliRun run = Run("1:2,2:0,3:2:prog=9000,4:1");
+  const CliRun run = Run("1:2,2:0,3:2:prog=9000:port=2-1.4,4:1");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(run.err, "");
 
   const auto summary = Summary(run.out);
   ASSERT_EQ(summary.size(), 4u) << run.out;
+  const std::map<std::string, std::string> ports = {
+      {"1", "1-1"}, {"2", "1-2"}, {"3", "2-1.4"}, {"4", "1-4"}};
+  for (const auto& [camera, port] : ports) EXPECT_EQ(summary.at(camera).port, port) << camera;
   for (const char* camera : {"1", "3"}) {
     EXPECT_EQ(summary.at(camera).ending, "verified");
     EXPECT_EQ(summary.at(camera).exit, "0");
-    const auto lines = LinesOf(run.out, camera);
+    const auto lines = LinesOf(run.out, camera, ports.at(camera));
     EXPECT_TRUE(Has(lines, "Sending the image to the camera")) << run.out;
     // Whether a percentage shows is up to the threads: the virtual clock is
     // shared, so one camera's pauses may finish another's programming.
@@ -85,7 +96,7 @@ TEST_F(FlashAll, FlashesOnlyTheCamerasOfTheImagesFamily) {
     EXPECT_EQ(summary.at(camera).ending, "skipped: of another family than the image");
     EXPECT_EQ(summary.at(camera).exit, "-");
     EXPECT_EQ(
-        LinesOf(run.out, camera),
+        LinesOf(run.out, camera, ports.at(camera)),
         (std::vector<std::string>{"Asking the camera for its family", "image of another family"}));
   }
   // The file is loaded and checked once, for all of them.
@@ -108,25 +119,25 @@ TEST_F(FlashAll, AFailingCameraDoesNotStopTheOthersAndTheWorstEndingDecides) {
        "1:2,5:2:refuse,6:2",
        76,
        {{"1", {"verified", "0"}}, {"5", {"download failed", "76"}}, {"6", {"verified", "0"}}},
-       {"camera 5: the download to the camera failed: the camera answered with an error",
-        "camera 5: hint: the camera was not updated"}},
+       {"camera 5 (1-2): the download to the camera failed: the camera answered with an error",
+        "camera 5 (1-2): hint: the camera was not updated"}},
       {"one unplugged during its wait",
        "1:2,7:2:leave=status,8:2",
        76,
        {{"1", {"verified", "0"}}, {"7", {"read-back failed", "76"}}, {"8", {"verified", "0"}}},
-       {"camera 7: the camera did not send its flash back: the camera left the bus",
-        "camera 7: hint: the camera may hold an unfinished image"}},
+       {"camera 7 (1-2): the camera did not send its flash back: the camera left the bus",
+        "camera 7 (1-2): hint: the camera may hold an unfinished image"}},
       {"a wrong flash outweighs a camera gone",
        "1:2,7:2:leave=download,9:2:flip=3",
        74,
        {{"1", {"verified", "0"}},
         {"7", {"download failed", "76"}},
         {"9", {"flash differs from image", "74"}}},
-       {"camera 7: the download to the camera failed: the camera left the bus",
-        "camera 7: hint: the camera was not updated; check the cable",
-        "camera 9: the flash of the camera does not read back as " + image_ +
+       {"camera 7 (1-2): the download to the camera failed: the camera left the bus",
+        "camera 7 (1-2): hint: the camera was not updated; check the cable",
+        "camera 9 (1-3): the flash of the camera does not read back as " + image_ +
             ": first difference at offset 3 (0x3)",
-        "camera 9: hint: run the flash again"}},
+        "camera 9 (1-3): hint: run the flash again"}},
   };
   for (const Mix& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,12 +186,16 @@ TEST_F(FlashAll, JsonGivesEachCameraItsOwnWholeLinesAndASummaryLast) {
     SCOPED_TRACE("camera " + std::to_string(camera));
     const auto& own = events[camera];
     EXPECT_EQ(own.front()["stage"], "contacting");
+    for (const nlohmann::json& event : own) {
+      EXPECT_EQ(event["portPath"], "1-" + std::to_string(camera)) << event.dump();
+    }
     EXPECT_EQ(own.back()["event"], "result");
     EXPECT_EQ(own.back()["outcome"], outcome);
     EXPECT_EQ(std::count_if(own.begin(), own.end(),
                             [](const nlohmann::json& e) { return e["event"] == "result"; }),
               1);
     EXPECT_EQ(summary["cameras"][row]["deviceNumber"], camera);
+    EXPECT_EQ(summary["cameras"][row]["portPath"], "1-" + std::to_string(camera));
     EXPECT_EQ(summary["cameras"][row++]["outcome"], outcome);
   }
   EXPECT_EQ(events[4].back()["difference"]["offset"], 3);
@@ -222,8 +237,8 @@ TEST_F(FlashAll, RedrawsOneLinePerCameraOnATerminal) {
       RunCliOnTerminal({"--simulate=1:2,2:2", "--virtual-time", "flash", "--all", image_});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   // Back up over the block of two lines, then each cleared and redrawn.
-  EXPECT_NE(run.out.find("\033[2A\r\033[2Kcamera 1: "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\r\033[2Kcamera 2: Update done: " + image_ +
+  EXPECT_NE(run.out.find("\033[2A\r\033[2Kcamera 1 (1-1): "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\r\033[2Kcamera 2 (1-2): Update done: " + image_ +
                          " written to the camera and verified\r\n"),
             std::string::npos)
       << run.out;

@@ -39,14 +39,16 @@ struct CameraEvents {
   int downloads = 0;  // runs that started to write
 };
 
-// Each camera's verdicts and downloads, by deviceNumber, from the tagged lines.
+// Each camera's verdicts and downloads, by deviceNumber, from the tagged
+// lines ("camera 3 (1-3): verified").
 std::map<std::string, CameraEvents> EventsByCamera(const std::string& out) {
   std::map<std::string, CameraEvents> cameras;
   for (const std::string& line : Lines(out)) {
     if (line.rfind("camera ", 0) != 0) continue;
     const auto colon = line.find(": ");
     if (colon == std::string::npos) continue;
-    CameraEvents& camera = cameras[line.substr(7, colon - 7)];
+    const auto numberEnd = line.find_first_of(" :", 7);
+    CameraEvents& camera = cameras[line.substr(7, numberEnd - 7)];
     const std::string event = line.substr(colon + 2);
     if (IsVerdict(event)) camera.verdicts.push_back(event);
     if (event == "Sending the image to the camera") ++camera.downloads;
@@ -94,13 +96,13 @@ TEST_F(FlashStation, FlashesEachCameraAsItArrivesAndAgainOnlyWhenItCameBack) {
       "5:2:arrive=800,6:2:arrive=800:leave=readback:replug=0");
   const CliRun run =
       StopOnceSeen(*cli,
-                   {"camera 1: verified",
-                    "camera 2: not flashed: of another family "
+                   {"camera 1 (1-1): verified",
+                    "camera 2 (1-2): not flashed: of another family "
                     "than the image",
-                    "camera 3: verified",
-                    "camera 4: failed, exit 76: the download to the camera failed: the "
+                    "camera 3 (1-3): verified",
+                    "camera 4 (1-4): failed, exit 76: the download to the camera failed: the "
                     "camera left the bus",
-                    "camera 5: verified", "camera 6: verified"},
+                    "camera 5 (1-5): verified", "camera 6 (1-6): verified"},
                    SIGINT);
   EXPECT_EQ(run.exitCode, 130) << run.err;
   EXPECT_NE(run.err.find("the station stopped; no camera was being written"), std::string::npos)
@@ -146,7 +148,7 @@ TEST_F(FlashStation, HotPlugStorm) {
     cameras += (cameras.empty() ? "" : ",") + setup;
     pluggings[name] = kind >= 2 ? 2 : 1;
     // A camera that leaves at info time never gets as far as a run.
-    if (kind != 1) lastVerdicts.push_back("camera " + name + ": verified");
+    if (kind != 1) lastVerdicts.push_back("camera " + name + " (1-" + name + "): verified");
   }
   const auto cli = Start(cameras);
   const CliRun run = StopOnceSeen(*cli, lastVerdicts, SIGTERM);
@@ -180,19 +182,19 @@ TEST_F(FlashStation, SignalsWhileACameraIsWrittenStopItAsAFlashDoes) {
       {"SIGINT twice",
        {SIGINT, SIGINT},
        130,
-       "camera 7: stopped by SIGINT: programming not finished; flash it again",
+       "camera 7 (1-1): stopped by SIGINT: programming not finished; flash it again",
        "the station stopped by SIGINT"},
       {"SIGTERM",
        {SIGTERM},
        143,
-       "camera 7: stopped by SIGTERM: programming not finished; flash it again",
+       "camera 7 (1-1): stopped by SIGTERM: programming not finished; flash it again",
        "the station stopped by SIGTERM"},
   };
   for (const Stop& stop : cases) {
     SCOPED_TRACE(stop.name);
     // Programming for a minute on the real clock: the signals come during it.
     const auto cli = Start("7:2:prog=60000,8:2:arrive=60000", false);
-    ASSERT_TRUE(cli->WaitForOutput("camera 7: Waiting while the camera programs its flash"));
+    ASSERT_TRUE(cli->WaitForOutput("camera 7 (1-1): Waiting while the camera programs its flash"));
     for (std::size_t i = 0; i < stop.signals.size(); ++i) {
       cli->Signal(stop.signals[i]);
       // A second SIGINT sent before the first was handled would merge with it.
@@ -208,11 +210,34 @@ TEST_F(FlashStation, SignalsWhileACameraIsWrittenStopItAsAFlashDoes) {
   }
 }
 
+// A Ctrl-C that only warned while one camera was written is forgotten once
+// it is done: during the next camera's write a single Ctrl-C warns again
+// instead of stopping it.
+TEST_F(FlashStation, ACtrlCForAnEarlierCameraDoesNotCountForTheNext) {
+  // Camera 2 arrives once camera 1 is done (it programs for 2 s); if it came
+  // sooner the check below says so instead of passing by chance.
+  const auto cli = Start("1:2:prog=2000,2:2:prog=2000:arrive=8000", false);
+  ASSERT_TRUE(cli->WaitForOutput("camera 1 (1-1): Waiting while the camera programs its flash"));
+  cli->Signal(SIGINT);
+  ASSERT_TRUE(cli->WaitForError("an update is in progress"));
+  ASSERT_TRUE(cli->WaitForOutput("camera 1 (1-1): verified\n"));
+  ASSERT_EQ(cli->Stdout().find("camera 2 (1-2): "), std::string::npos)
+      << "camera 2 arrived before camera 1 was done\n"
+      << cli->Stdout();
+  ASSERT_TRUE(cli->WaitForOutput("camera 2 (1-2): Waiting while the camera programs its flash"));
+  cli->Signal(SIGINT);
+  const CliRun run = StopOnceSeen(*cli, {"camera 2 (1-2): verified"}, SIGINT);
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  const auto cameras = EventsByCamera(run.out);
+  EXPECT_EQ(cameras.at("2").verdicts, std::vector<std::string>{kVerified}) << run.out;
+}
+
 TEST_F(FlashStation, TakesOnlyTheCamerasOnItsPorts) {
   const auto cli =
       Start("1:2:port=1-1,2:2:port=1-2,3:2:port=1-2.4:arrive=300,4:2:port=1-4:arrive=100", true,
             {"--port", "1-2", "--port", "1-2.4"});
-  const CliRun run = StopOnceSeen(*cli, {"camera 2: verified", "camera 3: verified"}, SIGINT);
+  const CliRun run =
+      StopOnceSeen(*cli, {"camera 2 (1-2): verified", "camera 3 (1-2.4): verified"}, SIGINT);
   EXPECT_EQ(run.exitCode, 130) << run.err;
   const auto cameras = EventsByCamera(run.out);
   EXPECT_EQ(cameras.count("1"), 0u) << run.out;
@@ -226,8 +251,8 @@ TEST_F(FlashStation, LogsOneWholeLinePerRunAlsoWhenStoppedAtOnce) {
   const auto cli =
       Start("1:2,2:2:arrive=200:leave=download:replug=50,3:0:arrive=300", true, {"--log", log});
   const CliRun run = StopOnceSeen(*cli,
-                                  {"camera 1: verified", "camera 2: verified",
-                                   "camera 3: not flashed: of another family than the image"},
+                                  {"camera 1 (1-1): verified", "camera 2 (1-2): verified",
+                                   "camera 3 (1-3): not flashed: of another family than the image"},
                                   SIGINT);
   EXPECT_EQ(run.exitCode, 130) << run.err;
   std::ifstream file(log);

@@ -70,17 +70,17 @@ TEST_F(Flash, ShowsStagesAndPercentagesThenTheVerdict) {
     EXPECT_EQ(phasePercentages.back(), 100);
   }
   EXPECT_EQ(percentages.size(), 3u);
-  EXPECT_EQ(lines.back(), "Update done: " + image2_ + " written to camera 7 and verified");
+  EXPECT_EQ(lines.back(), "Update done: " + image2_ + " written to camera 7 (1-1) and verified");
 }
 
 TEST_F(Flash, QuietShowsOnlyTheVerdict) {
   const CliRun run = RunCli({"--simulate=7:2", "--virtual-time", "flash", "-q", image2_});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "Update done: " + image2_ + " written to camera 7 and verified\n");
+  EXPECT_EQ(run.out, "Update done: " + image2_ + " written to camera 7 (1-1) and verified\n");
   const CliRun failed = RunCli({"--simulate=7:0", "--virtual-time", "-q", "flash", image2_});
   EXPECT_EQ(failed.exitCode, 65);
   EXPECT_EQ(failed.out, "");
-  ExpectFailureAndHint(failed, "is built for another camera family than camera 7's",
+  ExpectFailureAndHint(failed, "is built for another camera family than camera 7 (1-1)'s",
                        "nothing was written");
 }
 
@@ -224,7 +224,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        {},
        "family2.bin",
        65,
-       "family2.bin is built for another camera family than camera 7's",
+       "family2.bin is built for another camera family than camera 7 (1-1)'s",
        "nothing was written; `corvane-cli list` shows the camera's family",
        kStages[3].c_str()},
       {"camera gone before its family query",
@@ -232,7 +232,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        {},
        "family2.bin",
        76,
-       "camera 7 did not tell its family: the camera left the bus",
+       "camera 7 (1-1) did not tell its family: the camera left the bus",
        "nothing was written; check the cable",
        kStages[3].c_str()},
       {"download refused",
@@ -240,7 +240,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        {},
        "family2.bin",
        76,
-       "the download to camera 7 failed: the camera answered with an error",
+       "the download to camera 7 (1-1) failed: the camera answered with an error",
        "it refuses an image larger than its flash",
        kStages[4].c_str()},
       {"image beyond the flash capacity",
@@ -248,7 +248,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        {},
        "family2.bin",
        76,
-       "the download to camera 7 failed: the camera answered with an error",
+       "the download to camera 7 (1-1) failed: the camera answered with an error",
        "it refuses an image larger than its flash",
        kStages[4].c_str()},
       {"camera gone during the download",
@@ -256,7 +256,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        {},
        "family2.bin",
        76,
-       "the download to camera 7 failed: the camera left the bus",
+       "the download to camera 7 (1-1) failed: the camera left the bus",
        "the camera was not updated; check the cable",
        kStages[4].c_str()},
       {"camera gone while programming",
@@ -264,7 +264,7 @@ TEST_F(Flash, EachEndingHasItsExitCodeAndMessage) {
        {},
        "family2.bin",
        76,
-       "camera 7 did not send its flash back: the camera left the bus",
+       "camera 7 (1-1) did not send its flash back: the camera left the bus",
        "the camera may hold an unfinished image",
        kStages[6].c_str()},
   };
@@ -308,8 +308,8 @@ TEST_F(Flash, ReadBackDifferenceTellsWhereAndWhat) {
   std::snprintf(difference, sizeof difference,
                 "first difference at offset 300 (0x12c): expected 0x%02x, found 0x%02x", image[300],
                 static_cast<std::uint8_t>(~image[300]));
-  EXPECT_EQ(run.err, "corvane-cli: the flash of camera 7 does not read back as " + image2_ + ": " +
-                         difference +
+  EXPECT_EQ(run.err, "corvane-cli: the flash of camera 7 (1-1) does not read back as " + image2_ +
+                         ": " + difference +
                          "\ncorvane-cli: hint: run the flash again; when the same offset differs "
                          "again, the camera's flash is faulty\n");
 }

@@ -54,11 +54,12 @@ TEST_F(FlashWait, FlashesTheCameraThatArrivesAndPassesOverOthers) {
       {"one of another family arrives first",
        "5:0:arrive=1000,6:2:arrive=2000",
        {"--wait"},
-       {std::string(kWaiting) + "\n", "camera 5 is of family 0, not 2: not flashed", kSucceeded}},
+       {std::string(kWaiting) + "\n", "camera 5 (1-1) is of family 0, not 2: not flashed",
+        kSucceeded}},
       {"one of another family is there from the start",
        "5:1,6:2:arrive=1500",
        {"--wait=60"},
-       {"camera 5 is of family 1, not 2: not flashed", kWaiting, kSucceeded}},
+       {"camera 5 (1-1) is of family 1, not 2: not flashed", kWaiting, kSucceeded}},
       {"the camera --device names arrives",
        "6:2,7:2:arrive=1500",
        {"--device", "7", "--wait=60"},
@@ -66,7 +67,7 @@ TEST_F(FlashWait, FlashesTheCameraThatArrivesAndPassesOverOthers) {
       {"the camera is there: no wait",
        "5:0,6:2",
        {"--wait=60"},
-       {"camera 5 is of family 0", kSucceeded},
+       {"camera 5 (1-1) is of family 0", kSucceeded},
        false},
   };
   for (const Arrival& arrival : cases) {
@@ -103,7 +104,7 @@ TEST_F(FlashWait, EndsWithItsOwnCodeWhenTheTimeIsUp) {
        "5:0,8:1:arrive=200",
        {"--wait=2"},
        "no camera of family 2 was plugged in within 2 s",
-       "camera 8 is of family 1, not 2"},
+       "camera 8 (1-2) is of family 1, not 2"},
       {"not the camera --device names",
        "6:2",
        {"--device=7", "--wait=1"},
@@ -150,8 +151,10 @@ TEST_F(FlashWait, SaysInJsonWhatItWaitsFor) {
   for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
   ASSERT_GE(events.size(), 3u) << run.out;
   EXPECT_EQ(events[0], nlohmann::json({{"event", "waiting"}, {"family", 2}, {"seconds", 60}}));
-  EXPECT_EQ(events[1],
-            nlohmann::json({{"event", "passed-over"}, {"deviceNumber", 5}, {"family", 0}}));
+  EXPECT_EQ(
+      events[1],
+      nlohmann::json(
+          {{"event", "passed-over"}, {"deviceNumber", 5}, {"family", 0}, {"portPath", "1-1"}}));
   EXPECT_EQ(events.back()["outcome"], "verified") << run.out;
 }
 

@@ -493,7 +493,7 @@ const Hostile kCases[] = {
      0,
      0,
      "an update is in progress",
-     EndsWithLine(" written to camera 7 and verified\n")},
+     EndsWithLine(" written to camera 7 (1-1) and verified\n")},
     {"a second SIGINT while downloading stops",
      LargeImageAndCapturePipe(),
      FlashLarge(),

@@ -63,7 +63,7 @@ TEST_F(CameraFlash, VerifyTellsEachOtherEnding) {
   char expected400[16];
   std::snprintf(expected400, sizeof expected400, "0x%02x", imageBytes_[400]);
 
-  const std::string differs = "the flash of camera 7 differs from " + image_ + ": ";
+  const std::string differs = "the flash of camera 7 (1-1) differs from " + image_ + ": ";
   const std::string writeIt =
       "hint: the camera holds other firmware: `corvane-cli flash " + image_ + "` writes it";
   const VerifyEnding cases[] = {
@@ -77,14 +77,14 @@ TEST_F(CameraFlash, VerifyTellsEachOtherEnding) {
       {"camera gone during the read-back",
        Holding("image.bin", ":leave=readback"),
        76,
-       {"camera 7 did not send its flash back: the camera left the bus",
+       {"camera 7 (1-1) did not send its flash back: the camera left the bus",
         "hint: nothing was written; check the cable and the camera's power, and that "
         "`corvane-cli list` shows the camera, then run `corvane-cli verify " +
             image_ + "` again"}},
       {"camera of another family",
        "--simulate=7:0",
        65,
-       {image_ + " is built for another camera family than camera 7's",
+       {image_ + " is built for another camera family than camera 7 (1-1)'s",
         "hint: nothing was written; `corvane-cli list` shows the camera's family and "
         "`corvane-cli check " +
             image_ + "` the image's: use the image of the camera's family"}},
@@ -111,7 +111,7 @@ TEST_F(CameraFlash, ReadCopiesTheFlashAndErasedCellsBeyondIt) {
   ASSERT_EQ(exact.exitCode, 0) << exact.err;
   EXPECT_EQ(exact.err, "");
   EXPECT_EQ(dir_.Read("backup.bin"), imageBytes_);
-  EXPECT_NE(exact.out.find("camera 7: " + length + " bytes of flash written to " + out),
+  EXPECT_NE(exact.out.find("camera 7 (1-1): " + length + " bytes of flash written to " + out),
             std::string::npos)
       << exact.out;
 
@@ -148,13 +148,13 @@ TEST_F(CameraFlash, ReadRefusesAndLeavesAnOlderFileAsItWas) {
        "--simulate=7:2:cap=1K",
        {"--length", "2048", "OUT"},
        76,
-       "camera 7 did not send 2048 bytes of its flash: the camera answered with an error",
+       "camera 7 (1-1) did not send 2048 bytes of its flash: the camera answered with an error",
        true},
       {"camera gone during the read",
        Holding("image.bin", ":leave=readback"),
        {"--length", "100", "OUT"},
        76,
-       "camera 7 did not send 100 bytes of its flash: the camera left the bus",
+       "camera 7 (1-1) did not send 100 bytes of its flash: the camera left the bus",
        true},
       {"absent device",
        "--simulate=7:2",
