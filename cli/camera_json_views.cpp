@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cli/device_binding.h"
 #include "cli/failure_notes.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
@@ -119,6 +120,8 @@ void CameraJsonViews::Print(std::uint32_t deviceNumber, nlohmann::json event) {
 }
 
 void CameraJsonViews::Reached(FlashStage stage) {
+  // On the camera's own thread, before its first transfer.
+  if (stage == FlashStage::Contacting) DeviceBinding::BindCallingThread();
   std::lock_guard lock(mutex_);
   furthest_ = std::max(furthest_, static_cast<int>(stage));
   FlashInterruption::Entered(static_cast<FlashStage>(furthest_));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cli/device_binding.h"
 #include "cli/failure_notes.h"
 #include "cli/flash_interruption.h"
 
@@ -80,6 +81,8 @@ FailureWords CameraLineViews::WordsOf(const CameraRun& run) const {
 }
 
 void CameraLineViews::Reached(FlashStage stage) {
+  // On the camera's own thread, before its first transfer.
+  if (stage == FlashStage::Contacting) DeviceBinding::BindCallingThread();
   std::lock_guard lock(stageMutex_);
   furthest_ = std::max(furthest_, static_cast<int>(stage));
   FlashInterruption::Entered(static_cast<FlashStage>(furthest_));

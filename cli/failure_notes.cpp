@@ -42,8 +42,14 @@ void FailureNotes::Failed(FlashFailure failure, const std::string& message) {
   if (failure == FlashFailure::CannotOpenFile) facts_.systemText = StatusText(path_);
   if (!WithCamera(failure)) return;
   facts_.cause = CameraCauseWords();
+  facts_.answered = !LastFailure() && StillAttached();
+}
+
+bool FailureNotes::StillAttached() const {
   WDU_DEVICE_HANDLE device = nullptr;
-  facts_.answered = !LastFailure() && Attached(deviceNumber_, &device);
+  // A camera plugged in again under the number is another device: the
+  // run's own camera left.
+  return Attached(deviceNumber_, &device) && (!device_ || device == device_);
 }
 
 std::optional<DWORD> FailureNotes::LastFailure() const {
@@ -51,8 +57,7 @@ std::optional<DWORD> FailureNotes::LastFailure() const {
 }
 
 std::string FailureNotes::CameraCauseWords() const {
-  WDU_DEVICE_HANDLE device = nullptr;
-  return CauseWords(LastFailure(), Attached(deviceNumber_, &device));
+  return CauseWords(LastFailure(), StillAttached());
 }
 
 }  // namespace corvane::cli

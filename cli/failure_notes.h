@@ -29,6 +29,7 @@ class FailureNotes {
 
  private:
   std::optional<DWORD> LastFailure() const;
+  bool StillAttached() const;
 
   TransferFailures& failures_;
   std::string path_;

@@ -6,6 +6,7 @@
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
+#include "cli/device_binding.h"
 #include "cli/flash_json.h"
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
@@ -36,6 +37,8 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
   const FlashRequest request{path, camera};
   const std::string portPath = CameraPortPath(camera);
   const RunContext run{kind, path, CameraName(camera, portPath)};
+  // From the log's info request on, the run's first transfer.
+  const DeviceBinding binding;
   LoggedRun logged(log, kind == RunKind::Flash ? "flash" : "verify", camera,
                    log ? FileFacts(path) : ImageFacts{});
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/device_binding.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
 #include "cli/port_path.h"
@@ -116,6 +117,9 @@ class Station {
     camera.portPath = CameraPortPath(number);
     lines_.Add(number, camera.portPath);
     camera.thread = std::thread([this, number, &camera] {
+      // Before the log asks the camera for its info: that is the run's
+      // first transfer, which names the device.
+      const DeviceBinding binding;
       LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
       camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_);
       logged.End(camera.outcome, FlashExitCode(camera.outcome.failure));

@@ -2,7 +2,8 @@
 #pragma once
 // The bus under a flash that may be stopped: every transfer is passed on
 // until FlashInterruption asks for a stop, and refused from then on, before
-// it starts. Enumeration and the interface claims are passed on unchanged.
+// it starts. A transfer a DeviceBinding does not admit is refused as to a
+// device gone. Enumeration and the interface claims are passed on unchanged.
 #include <memory>
 
 #include "kit/bus.h"

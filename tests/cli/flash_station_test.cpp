@@ -169,6 +169,24 @@ TEST_F(FlashStation, HotPlugStorm) {
   }
 }
 
+// On the real clock: the camera is pulled out 2.5 s after it was plugged in,
+// while its run polls the programming every half second, and is back at once
+// under the same deviceNumber. The old run's next poll and its read-back
+// must not reach the new camera (whose flash does not hold the image: its
+// read-back would be a difference, exit 74); they find the camera gone.
+TEST_F(FlashStation, ACameraPluggedInAgainHearsNoneOfItsLastRunsCommands) {
+  const auto cli = Start("3:2:prog=3000:leave=2500:replug=0", false);
+  const CliRun run = StopOnceSeen(*cli, {"camera 3 (1-1): verified"}, SIGINT);
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  const auto cameras = EventsByCamera(run.out);
+  ASSERT_EQ(cameras.at("3").verdicts.size(), 2u) << run.out;
+  EXPECT_EQ(cameras.at("3").verdicts[0].rfind(kLeft, 0), 0u) << run.out;
+  EXPECT_NE(cameras.at("3").verdicts[0].find("the camera left the bus"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(cameras.at("3").verdicts[1], kVerified) << run.out;
+  EXPECT_EQ(cameras.at("3").downloads, 2) << run.out;
+}
+
 struct Stop {
   const char* name;
   std::vector<int> signals;
