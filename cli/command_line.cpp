@@ -136,8 +136,8 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
   seal->add_flag("--json", options.json, "Machine-readable output");
   flash->add_flag("--json", options.json,
-                  "Machine-readable output: one JSON object per line for each event (with --all, "
-                  "tagged with the camera's deviceNumber)");
+                  "Machine-readable output: one JSON object per line for each event (with --all "
+                  "and --station, tagged with the camera's deviceNumber and port path)");
   auto [verify, read] = AddCameraReadSubcommands(app, options);
   for (CLI::App* subcommand : {list, check, flash, seal, verify, read}) {
     AddGlobalOptions(*subcommand, options);

@@ -20,15 +20,23 @@ std::atomic<int> interruptCount{0};
 std::atomic<int> stopSignal{0};           // asked for
 std::atomic<int> stoppedStage{kNoStage};  // in effect: the stage of the first refusal
 std::atomic<const char*> atOnceLine{kNothingWritten};
+std::atomic<const char*> atOnceSigintOutput{nullptr};
+std::atomic<const char*> atOnceSigtermOutput{nullptr};
+
+void Write(int descriptor, const char* text) {
+  // Only write(2) here: this runs in a signal handler.
+  const ssize_t ignored = ::write(descriptor, text, std::strlen(text));
+  (void)ignored;
+}
 
 void Say(const char* text) {
-  // Only write(2) here: this runs in a signal handler.
-  const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-  (void)ignored;
+  Write(STDERR_FILENO, text);
 }
 
 extern "C" void OnInterruption(int signal) {
   if (currentStage.load() < static_cast<int>(FlashStage::Downloading)) {
+    const char* output = (signal == SIGINT ? atOnceSigintOutput : atOnceSigtermOutput).load();
+    if (output != nullptr) Write(STDOUT_FILENO, output);
     Say(atOnceLine.load());
     ::_exit(InterruptedExitCode(signal));
   }
@@ -49,6 +57,8 @@ FlashInterruption::FlashInterruption() {
   stopSignal = 0;
   stoppedStage = kNoStage;
   atOnceLine = kNothingWritten;
+  atOnceSigintOutput = nullptr;
+  atOnceSigtermOutput = nullptr;
   InstallInterruptionHandlers(OnInterruption);
 }
 
@@ -73,6 +83,11 @@ bool FlashInterruption::RefuseTransfer() {
 
 void FlashInterruption::SetAtOnceLine(const char* line) {
   atOnceLine = line;
+}
+
+void FlashInterruption::SetAtOnceOutput(const char* onSigint, const char* onSigterm) {
+  atOnceSigintOutput = onSigint;
+  atOnceSigtermOutput = onSigterm;
 }
 
 int FlashInterruption::StopAsked() {

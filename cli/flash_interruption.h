@@ -36,6 +36,10 @@ class FlashInterruption {
   // string that lives as long as the program); by default it says that
   // nothing was written to the camera.
   static void SetAtOnceLine(const char* line);
+  // The lines such a signal also writes on stdout (for --json), one for
+  // SIGINT and one for SIGTERM, each living as long as the program; none
+  // by default.
+  static void SetAtOnceOutput(const char* onSigint, const char* onSigterm);
   // The signal that asked the run to stop, whether or not a transfer was
   // refused since; 0 while none did.
   static int StopAsked();

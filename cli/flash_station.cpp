@@ -8,15 +8,22 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "cli/commands.h"
 #include "cli/device_binding.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
+#include "cli/json_lines_view.h"
+#include "cli/json_output.h"
 #include "cli/port_path.h"
 #include "cli/program_name.h"
 #include "cli/run_log.h"
+#include "cli/run_verdict.h"
+#include "cli/station_json_lines.h"
+#include "cli/station_lines.h"
 #include "cli/station_view.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_cameras.h"
@@ -43,8 +50,8 @@ class Station {
     RunLog* log;
     ImageFacts imageFacts;  // for the log
   };
-  Station(UsbSession& session, const CheckedImage& image, StationLines& lines, Setting setting)
-      : session_(session), image_(image), lines_(lines), setting_(std::move(setting)) {}
+  Station(UsbSession& session, const CheckedImage& image, StationOutput& output, Setting setting)
+      : session_(session), image_(image), output_(output), setting_(std::move(setting)) {}
   ~Station() {
     for (auto& [number, camera] : cameras_) {
       if (camera.thread.joinable()) camera.thread.join();
@@ -81,7 +88,7 @@ class Station {
     // Only now, with its thread joined, may a signal end the station at
     // once: the verdict is out and nothing is left running for this camera.
     stages_.Ended(number);
-    lines_.ShowVerdict(number, camera.view->VerdictText(camera.outcome));
+    output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
     if (!camera.attached) {
       cameras_.erase(known);
     } else if (camera.again) {
@@ -112,10 +119,10 @@ class Station {
     if (FlashInterruption::StopAsked()) return;
     camera.running = true;
     camera.view = std::make_unique<StationView>(
-        number, lines_, stages_, FailureNotes(session_.Failures(), setting_.path, number),
+        number, output_, stages_, FailureNotes(session_.Failures(), setting_.path, number),
         RunContext{RunKind::Flash, setting_.path, "the camera"});
     camera.portPath = CameraPortPath(number);
-    lines_.Add(number, camera.portPath);
+    output_.Add(number, camera.portPath);
     camera.thread = std::thread([this, number, &camera] {
       // Before the log asks the camera for its info: that is the run's
       // first transfer, which names the device.
@@ -129,7 +136,7 @@ class Station {
 
   UsbSession& session_;
   const CheckedImage& image_;
-  StationLines& lines_;
+  StationOutput& output_;
   Setting setting_;
   StationStages stages_;
   std::map<std::uint32_t, Camera> cameras_;
@@ -153,27 +160,56 @@ int Serve(UsbSession& session, Station& station) {
   return InterruptedExitCode(signal);
 }
 
+// Loads and checks the image, shown as flash shows it; an unfit image ends
+// the station with flash's own words (and result line), and its exit code.
+std::optional<int> LoadStationImage(UsbSession& session, const std::string& path,
+                                    FlashDisplay display, CheckedImage& image) {
+  const RunContext run{RunKind::Flash, path, "the cameras"};
+  if (display.json) {
+    JsonLinesView view(session, FlashRequest{path, 0}, 0);
+    const FlashOutcome loaded = LoadAndCheck(view, path, image);
+    if (loaded.succeeded()) return std::nullopt;
+    const Verdict verdict = Conclude(loaded, view.Facts(), run);
+    PrintJsonLine(ResultEvent(loaded, verdict.code, verdict.message, verdict.hint));
+    return verdict.code;
+  }
+  ProgressDisplay progress(stdout, isatty(STDOUT_FILENO) == 1);
+  // Only loads and checks the image: no transfer progress to show.
+  TerminalView view(session, FlashRequest{path, 0}, 0, progress, display.quiet);
+  const FlashOutcome loaded = LoadAndCheck(view, path, image);
+  view.ClearStatus();
+  if (loaded.succeeded()) return std::nullopt;
+  return Conclude(loaded, view.Facts(), run).code;
+}
+
 }  // namespace
 
 int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay display,
                     const std::vector<std::string>& ports, RunLog* log) {
   CamerasOnPorts({}, ports);  // refuses a malformed port path before anything else
-  const bool terminal = isatty(STDOUT_FILENO) == 1;
-  ProgressDisplay progress(stdout, terminal);
-  // Only loads and checks the image: no transfer progress to show.
-  TerminalView imageView(session, FlashRequest{path, 0}, 0, progress, display.quiet);
   CheckedImage image;
-  const FlashOutcome loaded = LoadAndCheck(imageView, path, image);
-  imageView.ClearStatus();
-  if (!loaded.succeeded()) return FlashExitCode(loaded.failure);
+  if (const auto refused = LoadStationImage(session, path, display, image)) return *refused;
 
   FlashInterruption::SetAtOnceLine(kStoppedIdle);
-  StationLines lines(stdout, terminal, display.quiet);
+  const Station::Setting setting{path, ports, log, log ? FileFacts(path) : ImageFacts{}};
+  if (display.json) {
+    // Whole lines made before any signal may need them.
+    static const std::string onSigint = JsonText(StationStoppedEvent(SIGINT), -1) + "\n";
+    static const std::string onSigterm = JsonText(StationStoppedEvent(SIGTERM), -1) + "\n";
+    FlashInterruption::SetAtOnceOutput(onSigint.c_str(), onSigterm.c_str());
+    StationJsonLines lines;
+    PrintJsonLine(StationStartedEvent(image.family));
+    Station station(session, image, lines, setting);
+    const int code = Serve(session, station);
+    PrintJsonLine(StationStoppedEvent(FlashInterruption::StopAsked()));
+    return code;
+  }
+  StationLines lines(stdout, isatty(STDOUT_FILENO) == 1, display.quiet);
   if (!display.quiet) {
     lines.Say("Flashing every camera of family " + std::to_string(image.family) +
               " that is plugged in; Ctrl-C ends the station");
   }
-  Station station(session, image, lines, {path, ports, log, log ? FileFacts(path) : ImageFacts{}});
+  Station station(session, image, lines, setting);
   return Serve(session, station);
 }
 

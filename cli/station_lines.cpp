@@ -22,7 +22,8 @@ void StationLines::Add(std::uint32_t deviceNumber, const std::string& portPath) 
   lines_.push_back({deviceNumber, CameraName(deviceNumber, portPath), "", 0});
 }
 
-void StationLines::ShowText(std::uint32_t deviceNumber, const std::string& text) {
+void StationLines::ShowStage(std::uint32_t deviceNumber, FlashStage stage) {
+  const std::string text(StageWords(stage));
   std::lock_guard lock(mutex_);
   Line* line = Find(deviceNumber);
   if (!line || quiet_) return;
@@ -40,12 +41,12 @@ void StationLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
   if (percent != 0) PrintEvent(*line, std::to_string(percent) + "%");
 }
 
-void StationLines::ShowVerdict(std::uint32_t deviceNumber, const std::string& verdict) {
+void StationLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) {
   std::lock_guard lock(mutex_);
   const Line* line = Find(deviceNumber);
   const std::string name = line ? line->name : CameraName(deviceNumber);
   std::erase_if(lines_, [&](const Line& shown) { return shown.deviceNumber == deviceNumber; });
-  Print(name + ": " + verdict);
+  Print(name + ": " + verdict.text);
 }
 
 void StationLines::Say(const std::string& text) {

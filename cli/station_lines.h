@@ -11,22 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/station_output.h"
+
 namespace corvane::cli {
 
-class StationLines {
+class StationLines : public StationOutput {
  public:
   StationLines(std::FILE* out, bool terminal, bool quiet);
 
-  // The camera has a line of its own until its verdict; the line and the
-  // verdict name `portPath` too (unless it is empty), which the camera may
-  // have left by then.
-  void Add(std::uint32_t deviceNumber, const std::string& portPath);
-  // Camera `deviceNumber` has reached `text`; its bar ends.
-  void ShowText(std::uint32_t deviceNumber, const std::string& text);
-  // 0 ends the bar, as on the single camera's display.
-  void ShowPercent(std::uint32_t deviceNumber, int percent);
+  // The camera has a line of its own until its verdict.
+  void Add(std::uint32_t deviceNumber, const std::string& portPath) override;
+  // Its bar ends.
+  void ShowStage(std::uint32_t deviceNumber, FlashStage stage) override;
+  void ShowPercent(std::uint32_t deviceNumber, int percent) override;
   // The camera's line gives way to its verdict.
-  void ShowVerdict(std::uint32_t deviceNumber, const std::string& verdict);
+  void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
   // A line of the station's own, above the cameras' lines.
   void Say(const std::string& text);
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/station_view.h"
 
-#include <csignal>
-
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
 
 namespace corvane::cli {
 
@@ -26,10 +25,10 @@ void StationStages::ApplyLocked() {
   FlashInterruption::Entered(furthest);
 }
 
-StationView::StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages,
+StationView::StationView(std::uint32_t deviceNumber, StationOutput& output, StationStages& stages,
                          FailureNotes notes, RunContext run)
     : deviceNumber_(deviceNumber),
-      lines_(lines),
+      output_(output),
       stages_(stages),
       notes_(std::move(notes)),
       run_(std::move(run)) {}
@@ -39,32 +38,46 @@ void StationView::ShowStage(FlashStage stage) {
   stage_ = stage;
   stages_.Reached(deviceNumber_, stage);
   notes_.Entered(stage);
-  lines_.ShowText(deviceNumber_, std::string(StageWords(stage)));
+  output_.ShowStage(deviceNumber_, stage);
 }
 
 void StationView::SetProgress(int percent) {
-  lines_.ShowPercent(deviceNumber_, percent);
+  output_.ShowPercent(deviceNumber_, percent);
 }
 
 void StationView::ShowFailure(FlashFailure failure, const std::string& message) {
   notes_.Failed(failure, message);
 }
 
-std::string StationView::VerdictText(const FlashOutcome& outcome) const {
-  if (outcome.succeeded()) return "verified";
+StationVerdict StationView::Verdict(const FlashOutcome& outcome) const {
+  using Kind = StationVerdict::Kind;
+  StationVerdict verdict;
+  verdict.outcome = outcome;
+  verdict.exitCode = FlashExitCode(outcome.failure);
+  verdict.text = "verified";
+  if (outcome.succeeded()) return verdict;
   if (outcome.failure == FlashFailure::IncompatibleCamera) {
-    return "not flashed: of another family than the image";
+    verdict.kind = Kind::Skipped;
+    verdict.text = "not flashed: of another family than the image";
+    return verdict;
   }
   const FlashStage left = stoppedIn_.value_or(stage_);
   if (const int signal = FlashInterruption::StopAsked();
       signal && left >= FlashStage::Downloading) {
-    return std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
-           StateLeftIn(left) + "; flash it again";
+    verdict.kind = Kind::Stopped;
+    verdict.signal = signal;
+    verdict.stateLeft = StateLeftIn(left);
+    verdict.exitCode = InterruptedExitCode(signal);
+    verdict.text =
+        "stopped by " + SignalName(signal) + ": " + verdict.stateLeft + "; flash it again";
+    return verdict;
   }
   FailureFacts facts = notes_.facts();
   facts.difference = outcome.firstDifference;
-  return "failed, exit " + std::to_string(FlashExitCode(outcome.failure)) + ": " +
-         WordFailure(outcome.failure, run_, facts).line;
+  verdict.kind = Kind::Failed;
+  verdict.words = WordFailure(outcome.failure, run_, facts);
+  verdict.text = "failed, exit " + std::to_string(verdict.exitCode) + ": " + verdict.words.line;
+  return verdict;
 }
 
 }  // namespace corvane::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// One camera's run at the station: its stages and progress on its line, and
-// the words of its verdict when the run is over. The interruption policy
+// One camera's run at the station: its stages and progress shown, and its
+// verdict when the run is over. The interruption policy
 // follows the camera being flashed that got furthest, and falls back once
 // no camera is being written, so that Ctrl-C then ends the station at once.
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 #include "cli/failure_notes.h"
 #include "cli/flash_words.h"
-#include "cli/station_lines.h"
+#include "cli/station_output.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
 
@@ -32,7 +32,7 @@ class StationStages {
 
 class StationView : public FlashView {
  public:
-  StationView(std::uint32_t deviceNumber, StationLines& lines, StationStages& stages,
+  StationView(std::uint32_t deviceNumber, StationOutput& output, StationStages& stages,
               FailureNotes notes, RunContext run);
 
   // The request is the station's, not the view's: never asked for.
@@ -43,12 +43,12 @@ class StationView : public FlashView {
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string&, const std::string&) override {}
 
-  // The verdict line's text for how the run ended.
-  std::string VerdictText(const FlashOutcome& outcome) const;
+  // How the run ended, with the verdict line's text.
+  StationVerdict Verdict(const FlashOutcome& outcome) const;
 
  private:
   std::uint32_t deviceNumber_;
-  StationLines& lines_;
+  StationOutput& output_;
   StationStages& stages_;
   FlashStage stage_ = FlashStage::Contacting;
   // The stage the run was in when a stop was asked for: a stopped run still

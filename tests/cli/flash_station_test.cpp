@@ -6,6 +6,7 @@
 // check the cameras' threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <map>
@@ -286,11 +287,89 @@ TEST_F(FlashStation, LogsOneWholeLinePerRunAlsoWhenStoppedAtOnce) {
   EXPECT_EQ(outcomes[3].size(), 1u);
 }
 
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  for (const std::string& line : Lines(out)) {
+    lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    EXPECT_TRUE(lines.back().is_object()) << "not a whole line: " << line;
+  }
+  return lines;
+}
+
+TEST_F(FlashStation, JsonGivesEachRunItsTaggedLinesAndAResultLine) {
+  const auto cli =
+      Start("1:2,2:0:arrive=200,3:2:arrive=400:leave=download:replug=100", true, {"--json"});
+  const CliRun run = StopOnceSeen(*cli,
+                                  {R"({"deviceNumber":3,"event":"result","exitCode":0,)"
+                                   R"("failure":"none","message":"verified",)"
+                                   R"("outcome":"verified","portPath":"1-3"})"},
+                                  SIGINT);
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  const auto lines = JsonLines(run.out);
+  ASSERT_GE(lines.size(), 5u) << run.out;
+  // The image's stages, untagged, then the station's start.
+  EXPECT_EQ(lines[0], nlohmann::json({{"event", "stage"}, {"stage", "opening"}}));
+  const auto started =
+      std::find(lines.begin(), lines.end(), nlohmann::json({{"event", "started"}, {"family", 2}}));
+  ASSERT_NE(started, lines.end()) << run.out;
+  EXPECT_EQ(lines.back(),
+            nlohmann::json({{"event", "stopped"}, {"exitCode", 130}, {"signal", "SIGINT"}}));
+
+  std::map<int, std::vector<std::string>> outcomes;
+  for (auto line = started + 1; line + 1 != lines.end(); ++line) {
+    ASSERT_TRUE(line->contains("deviceNumber")) << line->dump();
+    const int camera = (*line)["deviceNumber"];
+    EXPECT_EQ((*line)["portPath"], "1-" + std::to_string(camera)) << line->dump();
+    if ((*line)["event"] == "result") outcomes[camera].push_back((*line)["outcome"]);
+  }
+  using Outcomes = std::vector<std::string>;
+  EXPECT_EQ(outcomes[1], Outcomes{"verified"});
+  EXPECT_EQ(outcomes[2], Outcomes{"skipped"});
+  EXPECT_EQ(outcomes[3], (Outcomes{"failed", "verified"}));
+  const auto failed = std::find_if(lines.begin(), lines.end(), [](const nlohmann::json& line) {
+    return line.value("outcome", "") == "failed";
+  });
+  ASSERT_NE(failed, lines.end());
+  EXPECT_EQ((*failed)["failure"], "download-failed");
+  EXPECT_EQ((*failed)["exitCode"], 76);
+  EXPECT_EQ((*failed)["message"], "the download to the camera failed: the camera left the bus");
+}
+
+TEST_F(FlashStation, JsonTellsWhatAStopLeftEachCameraWith) {
+  // Programming for a minute on the real clock: the signal comes during it.
+  const auto cli = Start("7:2:prog=60000", false, {"--json"});
+  ASSERT_TRUE(cli->WaitForOutput(R"("stage":"programming")"));
+  cli->Signal(SIGTERM);
+  const CliRun run = cli->Finish();
+  ExpectNoSanitizerReport(run);
+  EXPECT_EQ(run.exitCode, 143) << run.err;
+  const auto lines = JsonLines(run.out);
+  ASSERT_GE(lines.size(), 2u) << run.out;
+  const nlohmann::json& result = lines[lines.size() - 2];
+  EXPECT_EQ(result["event"], "result") << run.out;
+  EXPECT_EQ(result["outcome"], "stopped");
+  EXPECT_EQ(result["signal"], "SIGTERM");
+  EXPECT_EQ(result["stateLeft"], "programming not finished");
+  EXPECT_EQ(result["exitCode"], 143);
+  EXPECT_EQ(result["portPath"], "1-1");
+  EXPECT_EQ(lines.back(),
+            nlohmann::json({{"event", "stopped"}, {"exitCode", 143}, {"signal", "SIGTERM"}}));
+}
+
 TEST_F(FlashStation, AnUnfitImageEndsItBeforeAnyCamera) {
   const std::string unfit = dir_.Write("unsealed.bin", UnsealedImage(2));
   const CliRun run = RunCli({"--simulate=7:2", "flash", "--station", unfit});
   EXPECT_EQ(run.exitCode, 65) << run.err;
   EXPECT_EQ(run.out.find("camera 7"), std::string::npos) << run.out;
+  // Said as flash says it, with what to do next.
+  EXPECT_NE(run.err.find("checksum"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("hint: "), std::string::npos) << run.err;
+  const CliRun json = RunCli({"--simulate=7:2", "flash", "--station", "--json", unfit});
+  EXPECT_EQ(json.exitCode, 65) << json.err;
+  const auto lines = JsonLines(json.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["event"], "result") << json.out;
+  EXPECT_EQ(lines.back()["exitCode"], 65) << json.out;
   for (const std::vector<std::string>& refusal : {std::vector<std::string>{"--station", "--all"},
                                                   {"--station", "--device", "7"},
                                                   {"--station", "--wait"},

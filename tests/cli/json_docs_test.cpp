@@ -186,6 +186,31 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   EXPECT_EQ(seen.size(), cameraEvents.size());
   checked_.push_back("flash-all-events");
 
+  // The station, ended once its three cameras are done: one verified, one of
+  // another family, one whose flash reads back wrong.
+  RunningCli station(CORVANE_CLI_PATH, {"--simulate=1:2,2:0,3:2:flip=3", "--virtual-time", "flash",
+                                        "--station", "--json", image});
+  for (const char* camera :
+       {"\"deviceNumber\":1,\"event\":\"result\"", "\"deviceNumber\":2,\"event\":\"result\"",
+        "\"deviceNumber\":3,\"difference\""}) {
+    ASSERT_TRUE(station.WaitForOutput(camera)) << station.Stdout();
+  }
+  station.Signal(SIGINT);
+  std::vector<json> stationShapes;
+  for (const json& event : examples_["station-events"]) stationShapes.push_back(Shape(event));
+  seen.clear();
+  for (const json& event : JsonLines(station.Finish().out)) {
+    if (event["event"] == "stage" && !event.contains("deviceNumber")) continue;  // the image's
+    EXPECT_NE(std::find(stationShapes.begin(), stationShapes.end(), Shape(event)),
+              stationShapes.end())
+        << event.dump();
+    seen.insert(Shape(event));
+  }
+  // As under --all, the progress line may be left out.
+  seen.insert(stationShapes[2]);
+  EXPECT_EQ(seen.size(), stationShapes.size());
+  checked_.push_back("station-events");
+
   ASSERT_EQ(RunCli({"--simulate=7:2", "--virtual-time", "flash", "--all", "--log",
                     dir_.Path("station.log"), image})
                 .exitCode,

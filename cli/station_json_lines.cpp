@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/station_json_lines.h"
+
+#include "cli/flash_interruption.h"
+#include "cli/flash_json.h"
+#include "cli/json_lines_view.h"
+
+namespace corvane::cli {
+namespace {
+
+std::string OutcomeName(StationVerdict::Kind kind) {
+  switch (kind) {
+    case StationVerdict::Kind::Verified:
+      return "verified";
+    case StationVerdict::Kind::Skipped:
+      return "skipped";
+    case StationVerdict::Kind::Stopped:
+      return "stopped";
+    case StationVerdict::Kind::Failed:
+      break;
+  }
+  return "failed";
+}
+
+nlohmann::json ResultOf(const StationVerdict& verdict) {
+  nlohmann::json result = {
+      {"event", "result"},
+      {"outcome", OutcomeName(verdict.kind)},
+      {"failure", FailureName(verdict.outcome.failure)},
+      {"exitCode", verdict.exitCode},
+      // A failure's words without the text line's "failed, exit N: ".
+      {"message",
+       verdict.kind == StationVerdict::Kind::Failed ? verdict.words.line : verdict.text}};
+  if (!verdict.words.hint.empty()) result["hint"] = verdict.words.hint;
+  if (verdict.signal) {
+    result["signal"] = SignalName(verdict.signal);
+    result["stateLeft"] = verdict.stateLeft;
+  }
+  if (const auto& difference = verdict.outcome.firstDifference) {
+    result["difference"] = DifferenceJson(*difference);
+  }
+  return result;
+}
+
+}  // namespace
+
+void StationJsonLines::Add(std::uint32_t deviceNumber, const std::string& portPath) {
+  std::lock_guard lock(mutex_);
+  portPaths_[deviceNumber] = portPath;
+}
+
+void StationJsonLines::ShowStage(std::uint32_t deviceNumber, FlashStage stage) {
+  std::lock_guard lock(mutex_);
+  PrintLocked(deviceNumber, {{"event", "stage"}, {"stage", StageName(stage)}});
+}
+
+void StationJsonLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
+  if (percent <= 0) return;
+  std::lock_guard lock(mutex_);
+  // Only the programming has a percentage of its own camera: the download's
+  // and the read-back's bytes are counted over the whole bus.
+  PrintLocked(
+      deviceNumber,
+      {{"event", "progress"}, {"phase", StageName(FlashStage::Programming)}, {"percent", percent}});
+}
+
+void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) {
+  std::lock_guard lock(mutex_);
+  PrintLocked(deviceNumber, ResultOf(verdict));
+  portPaths_.erase(deviceNumber);
+}
+
+void StationJsonLines::PrintLocked(std::uint32_t deviceNumber, nlohmann::json event) {
+  // The deviceNumber as list --json gives it: signed.
+  event["deviceNumber"] = static_cast<std::int32_t>(deviceNumber);
+  const auto known = portPaths_.find(deviceNumber);
+  // Left out where the bus cannot tell.
+  if (known != portPaths_.end() && !known->second.empty()) event["portPath"] = known->second;
+  PrintJsonLine(event);
+}
+
+nlohmann::json StationStartedEvent(std::int32_t family) {
+  return {{"event", "started"}, {"family", family}};
+}
+
+nlohmann::json StationStoppedEvent(int signal) {
+  return {{"event", "stopped"},
+          {"signal", SignalName(signal)},
+          {"exitCode", InterruptedExitCode(signal)}};
+}
+
+}  // namespace corvane::cli

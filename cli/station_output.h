@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// What flash --station shows of each camera's run, for its text lines and
+// for its JSON Lines alike. Safe from every camera's thread.
+#include <cstdint>
+#include <string>
+
+#include "cli/flash_words.h"
+#include "flash/flash_outcome.h"
+#include "flash/flash_stage.h"
+
+namespace corvane::cli {
+
+// How one camera's run at the station ended.
+struct StationVerdict {
+  enum class Kind { Verified, Skipped, Stopped, Failed };
+  Kind kind = Kind::Verified;
+  FlashOutcome outcome;
+  int exitCode = 0;  // what flash would end with on the camera alone
+  // "verified", "failed, exit 76: MESSAGE", as the verdict line says it.
+  std::string text;
+  FailureWords words;  // of a failure: what failed, and what to do next
+  int signal = 0;      // of a stop
+  std::string stateLeft;
+};
+
+class StationOutput {
+ public:
+  virtual ~StationOutput() = default;
+  // The camera's run begins; it is named with `portPath` too (unless it is
+  // empty) up to its verdict, which the camera may have left by then.
+  virtual void Add(std::uint32_t deviceNumber, const std::string& portPath) = 0;
+  virtual void ShowStage(std::uint32_t deviceNumber, FlashStage stage) = 0;
+  // 0 ends the bar, as on the single camera's display.
+  virtual void ShowPercent(std::uint32_t deviceNumber, int percent) = 0;
+  // The camera's run is over.
+  virtual void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) = 0;
+};
+
+}  // namespace corvane::cli
