@@ -108,7 +108,6 @@ class Station {
     bool attached = true;
     bool again = false;  // plugged in again before its run ended
     bool running = false;
-    std::string portPath;  // of this plugging in, as it began
     std::unique_ptr<StationView> view;
     FlashOutcome outcome;  // written by the thread, read once it is joined
     std::thread thread;
@@ -121,8 +120,7 @@ class Station {
     camera.view = std::make_unique<StationView>(
         number, output_, stages_, FailureNotes(session_.Failures(), setting_.path, number),
         RunContext{RunKind::Flash, setting_.path, "the camera"});
-    camera.portPath = CameraPortPath(number);
-    output_.Add(number, camera.portPath);
+    output_.Add(number, CameraPortPath(number));
     camera.thread = std::thread([this, number, &camera] {
       // Before the log asks the camera for its info: that is the run's
       // first transfer, which names the device.
