@@ -160,6 +160,20 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   ExpectShape("verify-difference",
               JsonLines(RunCli({"--simulate=7:2", "verify", "--json", image}).out).back());
 
+  // --wait: its waiting line and a camera of another family passed over come
+  // before the flash of the camera it waited for.
+  lines = JsonLines(RunCli({"--simulate=5:0:arrive=100,6:2:arrive=200", "--virtual-time", "flash",
+                            "--wait=60", "--json", image})
+                        .out);
+  const std::vector<json>& waitEvents = examples_["wait-events"];
+  ASSERT_EQ(waitEvents.size(), 2u);
+  ASSERT_GT(lines.size(), waitEvents.size());
+  for (std::size_t i = 0; i < waitEvents.size(); ++i) {
+    EXPECT_EQ(Shape(lines[i]), Shape(waitEvents[i])) << lines[i].dump();
+  }
+  ExpectShape("flash-verified", lines.back());
+  checked_.push_back("wait-events");
+
   RunningCli stopped(CORVANE_CLI_PATH, {"--simulate=7:2:prog=60000", "flash", "--json", image});
   ASSERT_TRUE(stopped.WaitForOutput("\"stage\":\"programming\""));
   stopped.Signal(SIGTERM);
