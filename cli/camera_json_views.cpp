@@ -14,16 +14,6 @@
 namespace corvane::cli {
 namespace {
 
-// The deviceNumber as list --json gives it: signed.
-std::int32_t Signed(std::uint32_t deviceNumber) {
-  return static_cast<std::int32_t>(deviceNumber);
-}
-
-// Left out where the bus cannot tell.
-void PutPortPath(nlohmann::json& event, const std::string& portPath) {
-  if (!portPath.empty()) event["portPath"] = portPath;
-}
-
 std::string OutcomeName(const CameraRun& run) {
   if (run.outcome.succeeded()) return "verified";
   if (Skipped(run)) return "skipped";
@@ -45,14 +35,12 @@ class CameraJsonViews::JsonView : public FlashView {
   void ShowStage(FlashStage stage) override {
     owner_.Reached(stage);
     notes_.Entered(stage);
-    owner_.Print(deviceNumber_, {{"event", "stage"}, {"stage", StageName(stage)}});
+    owner_.Print(deviceNumber_, StageEvent(stage));
   }
   void ClearStatus() override {}
   void SetProgress(int percent) override {
     if (percent <= 0) return;
-    owner_.Print(deviceNumber_, {{"event", "progress"},
-                                 {"phase", StageName(FlashStage::Programming)},
-                                 {"percent", percent}});
+    owner_.Print(deviceNumber_, ProgressEvent(FlashStage::Programming, percent));
   }
   void ShowFailure(FlashFailure failure, const std::string& message) override {
     notes_.Failed(failure, message);
@@ -100,21 +88,12 @@ FailureWords CameraJsonViews::WordsOf(const CameraRun& run) const {
 void CameraJsonViews::Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) {
   const CameraRun run{deviceNumber, outcome};
   const FailureWords words = WordsOf(run);
-  nlohmann::json result = {{"event", "result"},
-                           {"outcome", OutcomeName(run)},
-                           {"failure", FailureName(outcome.failure)},
-                           {"exitCode", FlashExitCode(outcome.failure)},
-                           {"message", words.line}};
-  if (!words.hint.empty()) result["hint"] = words.hint;
-  if (const auto& difference = outcome.firstDifference) {
-    result["difference"] = DifferenceJson(*difference);
-  }
-  Print(deviceNumber, std::move(result));
+  Print(deviceNumber, ResultLine(OutcomeName(run), outcome, FlashExitCode(outcome.failure),
+                                 words.line, words.hint));
 }
 
 void CameraJsonViews::Print(std::uint32_t deviceNumber, nlohmann::json event) {
-  event["deviceNumber"] = Signed(deviceNumber);
-  PutPortPath(event, portPaths_.at(deviceNumber));
+  TagCamera(event, deviceNumber, portPaths_.at(deviceNumber));
   std::lock_guard lock(mutex_);
   PrintJsonLine(event);
 }
@@ -132,11 +111,10 @@ nlohmann::json SummaryEvent(const std::vector<CameraRun>& runs, int code,
   const int signal = FlashInterruption::StopSignal();
   nlohmann::json cameras = nlohmann::json::array();
   for (const CameraRun& run : runs) {
-    nlohmann::json camera = {{"deviceNumber", Signed(run.deviceNumber)},
-                             {"outcome", OutcomeName(run)},
+    nlohmann::json camera = {{"outcome", OutcomeName(run)},
                              {"failure", FailureName(run.outcome.failure)},
                              {"exitCode", FlashExitCode(run.outcome.failure)}};
-    PutPortPath(camera, portPaths.at(run.deviceNumber));
+    TagCamera(camera, run.deviceNumber, portPaths.at(run.deviceNumber));
     cameras.push_back(std::move(camera));
   }
   nlohmann::json summary = {{"event", "summary"},

@@ -77,22 +77,44 @@ nlohmann::json DifferenceJson(const FlashDifference& difference) {
           {"found", difference.found}};
 }
 
+nlohmann::json StageEvent(FlashStage stage) {
+  return {{"event", "stage"}, {"stage", StageName(stage)}};
+}
+
+nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes) {
+  nlohmann::json event = {{"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}};
+  if (phase != FlashStage::Programming) event["bytes"] = bytes;
+  return event;
+}
+
+void TagCamera(nlohmann::json& event, std::uint32_t deviceNumber, const std::string& portPath) {
+  event["deviceNumber"] = static_cast<std::int32_t>(deviceNumber);
+  if (!portPath.empty()) event["portPath"] = portPath;
+}
+
+nlohmann::json ResultLine(const std::string& outcome, const FlashOutcome& flashOutcome, int code,
+                          const std::string& message, const std::string& hint) {
+  nlohmann::json result = {{"event", "result"},
+                           {"outcome", outcome},
+                           {"failure", FailureName(flashOutcome.failure)},
+                           {"exitCode", code},
+                           {"message", message}};
+  if (!hint.empty()) result["hint"] = hint;
+  if (const auto& difference = flashOutcome.firstDifference) {
+    result["difference"] = DifferenceJson(*difference);
+  }
+  return result;
+}
+
 nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message,
                            const std::string& hint) {
   const int signal = FlashInterruption::StopSignal();
-  nlohmann::json result = {
-      {"event", "result"},
-      {"outcome", signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed")},
-      {"failure", FailureName(outcome.failure)},
-      {"exitCode", code},
-      {"message", message}};
-  if (!hint.empty()) result["hint"] = hint;
+  nlohmann::json result =
+      ResultLine(signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed"), outcome, code,
+                 message, hint);
   if (signal) {
     result["signal"] = SignalName(signal);
     result["stateLeft"] = FlashInterruption::StateLeft();
-  }
-  if (const auto& difference = outcome.firstDifference) {
-    result["difference"] = DifferenceJson(*difference);
   }
   return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 // The names flash --json gives the run's stages and failure kinds. They are
 // part of the documented output (docs/json.md) and stay as they are.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,8 +18,21 @@ std::string SignalName(int signal);             // "SIGINT" or "SIGTERM"
 
 // {"offset", "expected", "found"}
 nlohmann::json DifferenceJson(const FlashDifference& difference);
-// A run's result line: its outcome, failure kind, exit code, message and
-// hint (left out when empty), the first difference, and what a stop left.
+// {"event": "stage", "stage": ...}
+nlohmann::json StageEvent(FlashStage stage);
+// A progress line; the download's and the read-back's also give the bytes
+// moved, the programming's has no bytes of its own.
+nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes = 0);
+// Tags one camera's event, for the commands that run several: its
+// deviceNumber, signed as list --json gives it, and its port path, left
+// out where the bus cannot tell.
+void TagCamera(nlohmann::json& event, std::uint32_t deviceNumber, const std::string& portPath);
+// A result line as every command has it: `outcome`, the failure kind, the
+// exit code, the message, the hint (left out when empty) and the first
+// difference.
+nlohmann::json ResultLine(const std::string& outcome, const FlashOutcome& flashOutcome, int code,
+                          const std::string& message, const std::string& hint);
+// A run's result line, with what a stop left.
 nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::string& message,
                            const std::string& hint);
 

@@ -8,15 +8,6 @@
 #include "cli/json_output.h"
 
 namespace corvane::cli {
-namespace {
-
-nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes) {
-  nlohmann::json event = {{"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}};
-  if (phase != FlashStage::Programming) event["bytes"] = bytes;
-  return event;
-}
-
-}  // namespace
 
 void PrintJsonLine(const nlohmann::json& event) {
   std::printf("%s\n", JsonText(event, -1).c_str());
@@ -48,12 +39,12 @@ void JsonLinesView::ShowStage(FlashStage stage) {
   FlashInterruption::Entered(stage);
   notes_.Entered(stage);
   phases_.Entered(stage);
-  Print({{"event", "stage"}, {"stage", StageName(stage)}});
+  Print(StageEvent(stage));
   session_.HandleNotifications();
 }
 
 void JsonLinesView::SetProgress(int percent) {
-  if (percent > 0) Print(ProgressEvent(FlashStage::Programming, percent, 0));
+  if (percent > 0) Print(ProgressEvent(FlashStage::Programming, percent));
 }
 
 void JsonLinesView::ShowFailure(FlashFailure failure, const std::string& message) {

@@ -23,21 +23,14 @@ std::string OutcomeName(StationVerdict::Kind kind) {
 }
 
 nlohmann::json ResultOf(const StationVerdict& verdict) {
-  nlohmann::json result = {
-      {"event", "result"},
-      {"outcome", OutcomeName(verdict.kind)},
-      {"failure", FailureName(verdict.outcome.failure)},
-      {"exitCode", verdict.exitCode},
-      // A failure's words without the text line's "failed, exit N: ".
-      {"message",
-       verdict.kind == StationVerdict::Kind::Failed ? verdict.words.line : verdict.text}};
-  if (!verdict.words.hint.empty()) result["hint"] = verdict.words.hint;
+  // A failure's words without the text line's "failed, exit N: ".
+  const std::string& message =
+      verdict.kind == StationVerdict::Kind::Failed ? verdict.words.line : verdict.text;
+  nlohmann::json result = ResultLine(OutcomeName(verdict.kind), verdict.outcome, verdict.exitCode,
+                                     message, verdict.words.hint);
   if (verdict.signal) {
     result["signal"] = SignalName(verdict.signal);
     result["stateLeft"] = verdict.stateLeft;
-  }
-  if (const auto& difference = verdict.outcome.firstDifference) {
-    result["difference"] = DifferenceJson(*difference);
   }
   return result;
 }
@@ -51,7 +44,7 @@ void StationJsonLines::Add(std::uint32_t deviceNumber, const std::string& portPa
 
 void StationJsonLines::ShowStage(std::uint32_t deviceNumber, FlashStage stage) {
   std::lock_guard lock(mutex_);
-  PrintLocked(deviceNumber, {{"event", "stage"}, {"stage", StageName(stage)}});
+  PrintLocked(deviceNumber, StageEvent(stage));
 }
 
 void StationJsonLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
@@ -59,9 +52,7 @@ void StationJsonLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
   std::lock_guard lock(mutex_);
   // Only the programming has a percentage of its own camera: the download's
   // and the read-back's bytes are counted over the whole bus.
-  PrintLocked(
-      deviceNumber,
-      {{"event", "progress"}, {"phase", StageName(FlashStage::Programming)}, {"percent", percent}});
+  PrintLocked(deviceNumber, ProgressEvent(FlashStage::Programming, percent));
 }
 
 void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) {
@@ -71,11 +62,8 @@ void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerd
 }
 
 void StationJsonLines::PrintLocked(std::uint32_t deviceNumber, nlohmann::json event) {
-  // The deviceNumber as list --json gives it: signed.
-  event["deviceNumber"] = static_cast<std::int32_t>(deviceNumber);
   const auto known = portPaths_.find(deviceNumber);
-  // Left out where the bus cannot tell.
-  if (known != portPaths_.end() && !known->second.empty()) event["portPath"] = known->second;
+  TagCamera(event, deviceNumber, known != portPaths_.end() ? known->second : std::string());
   PrintJsonLine(event);
 }
 
