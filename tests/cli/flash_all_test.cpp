@@ -105,11 +105,17 @@ TEST_F(FlashAll, FlashesOnlyTheCamerasOfTheImagesFamily) {
       std::count(lines.begin(), lines.end(), "Checking the image's family marker and checksum"), 1);
 }
 
+// What a camera's row of the table is expected to say.
+struct Ending {
+  std::string ending;
+  std::string exit;
+};
+
 struct Mix {
   const char* name;
   std::string cameras;
   int exitCode;
-  std::map<std::string, SummaryRow> summary;
+  std::map<std::string, Ending> summary;
   std::vector<std::string> errors;  // stderr lines after the program's name
 };
 
