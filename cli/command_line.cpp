@@ -232,6 +232,9 @@ int Dispatch(const Subcommands& run, const Options& options) {
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);
   UsbSession session(usb);
+  // Once created, the outputs are compared as files too: a link that led
+  // nowhere, or a second mount of a folder, may have led one to the other.
+  RefuseSameFiles(run, options);
   const int code = RunOnCameras(run, options, session, log ? &*log : nullptr);
   return session.FinishCapture(log ? log->Finish(code) : code);
 }

@@ -127,6 +127,10 @@ std::function<void(const ScratchDir&)> Link(const std::string& name, const std::
   return [name, to](const ScratchDir& dir) { fs::create_symlink(InDir(dir, to), dir.Path(name)); };
 }
 
+std::function<void(const ScratchDir&)> Folder(const std::string& name) {
+  return [name](const ScratchDir& dir) { fs::create_directory(dir.Path(name)); };
+}
+
 std::vector<std::string> Seal(const std::string& out) {
   return {"seal", "--family", "1", "@raw.bin", out};
 }
@@ -296,6 +300,46 @@ const Hostile kCases[] = {
        EXPECT_EQ(dir.Read("target.bin").size(), UnsealedImage(1).size() + 4);
        EXPECT_EQ(dir.Names(), (Names{"image.bin", "out.bin", "raw.bin", "target.bin"}));
      }},
+    // Two outputs that are one new file, however it is named, are refused
+    // before either is created.
+    {"--capture and read's OUT as one new name",
+     {},
+     {"--simulate=7:2", "--capture", "@c.pcap", "read", "--length", "10", "@c.pcap"},
+     {},
+     {},
+     64,
+     0,
+     "--capture and OUT are the same file",
+     NamesAre({"image.bin", "raw.bin"})},
+    {"read's --log and OUT as one new name, through ..",
+     Folder("sub"),
+     {"--simulate=7:2", "read", "--log", "@l.jsonl", "--length", "10", "@sub/../l.jsonl"},
+     {},
+     {},
+     64,
+     0,
+     "is a file the command reads or writes",
+     NamesAre({"image.bin", "raw.bin", "sub"})},
+    {"--capture and flash's --log as one new name, through a linked folder",
+     Link("linked", "@"),
+     {"--simulate=7:2", "--virtual-time", "--capture", "@lc.pcap", "flash", "--log",
+      "@linked/lc.pcap", "@image.bin"},
+     {},
+     {},
+     64,
+     0,
+     "is a file the command reads or writes",
+     NamesAre({"image.bin", "linked", "raw.bin"})},
+    {"--capture through a link that led nowhere, to the --log just created",
+     Link("c.pcap", "@l.jsonl"),
+     {"--simulate=7:2", "--virtual-time", "--capture", "@c.pcap", "flash", "--log", "@l.jsonl",
+      "@image.bin"},
+     {},
+     {},
+     64,
+     0,
+     "is a file the command reads or writes",
+     [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
     // An interrupted or limited seal leaves no temporary file behind.
     {"seal under a file-size limit",
      {},
