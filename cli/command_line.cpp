@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "cli/same_file.h"
 #include "cli/simulate_option.h"
 #include "cli/usb_session.h"
+#include "wire/transfer_header.h"
 
 namespace corvane::cli {
 namespace {
@@ -66,6 +66,17 @@ CLI::Option* AddDeviceOption(CLI::App& command, Options& options) {
       ->type_name("N");
 }
 
+// The camera sends a read in one block, whose header cannot announce more.
+CLI::Validator ReadLengths() {
+  const CLI::Range range(std::uint32_t{1}, wire::TransferHeader::kMaxLength);
+  return CLI::Validator(
+      [range](std::string& text) {
+        const std::string refused = range(text);
+        return refused.empty() ? refused : refused + ", the most that one transfer carries";
+      },
+      range.get_description());
+}
+
 std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options& options) {
   CLI::App* verify = app.add_subcommand(
       "verify", "Compare a camera's flash with an image, as flash does last; writes nothing");
@@ -79,7 +90,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   read->add_option("--length", options.length, "How many bytes of the flash to read")
       ->required()
       ->type_name("BYTES")
-      ->check(CLI::Range(std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
+      ->check(ReadLengths());
   AddDeviceOption(*read, options);
   AddLogOption(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")

@@ -340,6 +340,19 @@ const Hostile kCases[] = {
      0,
      "is a file the command reads or writes",
      [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
+    // More than one transfer carries is refused before any memory is taken.
+    {"read --length of 2 GiB",
+     {},
+     {"--simulate=7:2", "read", "--length", "2147483648", "@out.bin"},
+     {},
+     {},
+     64,
+     0,
+     "not in range 1 to 2147483647, the most that one transfer carries",
+     [](const ScratchDir& dir, const CliRun& run) {
+       EXPECT_EQ(run.out, "");
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "raw.bin"}));
+     }},
     // An interrupted or limited seal leaves no temporary file behind.
     {"seal under a file-size limit",
      {},
