@@ -340,6 +340,30 @@ const Hostile kCases[] = {
      0,
      "is a file the command reads or writes",
      [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
+    // A log that is no regular file is refused before any camera is touched,
+    // without waiting for a reader of a named pipe.
+    {"--log onto a named pipe",
+     Fifo("l.jsonl"),
+     {"--simulate=7:2", "read", "--log", "@l.jsonl", "--length", "10", "@out.bin"},
+     {},
+     {},
+     73,
+     0,
+     "l.jsonl: it is a named pipe, not a regular file",
+     [](const ScratchDir& dir, const CliRun& run) {
+       EXPECT_EQ(run.out, "");
+       EXPECT_TRUE(fs::is_fifo(dir.Path("l.jsonl")));
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "l.jsonl", "raw.bin"}));
+     }},
+    {"--log onto a device node",
+     {},
+     {"--simulate=7:2", "--virtual-time", "flash", "--log", "/dev/full", "@image.bin"},
+     {},
+     {},
+     73,
+     0,
+     "/dev/full: it is a character device, not a regular file",
+     [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
     // More than one transfer carries is refused before any memory is taken.
     {"read --length of 2 GiB",
      {},
