@@ -180,13 +180,14 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    PrintError(std::string(e.what()) + " (see --help)");
-    return kExitUsage;
+    return ReportFailure(kExitUsage, std::string(e.what()) + " (see --help)",
+                         JsonAsked(argc, argv));
   }
   FinishGlobalOptions(app, options, argc, argv);
   if (app.get_subcommands().empty()) {
-    PrintError("a subcommand is needed: list, check, flash, verify, read or seal (see --help)");
-    return kExitUsage;
+    return ReportFailure(
+        kExitUsage, "a subcommand is needed: list, check, flash, verify, read or seal (see --help)",
+        JsonAsked(argc, argv));
   }
   return std::nullopt;
 }

@@ -230,6 +230,16 @@ auto EndsWithLine(std::string line) {
   };
 }
 
+// The error document as the only line on stdout, saying what stderr says.
+void UsageErrorDocument(const ScratchDir&, const CliRun& run) {
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  const auto document = nlohmann::json::parse(run.out, nullptr, false);
+  EXPECT_EQ(document["error"]["kind"], "usage") << run.out;
+  EXPECT_EQ(document["error"]["exitCode"], 64) << run.out;
+  EXPECT_EQ("corvane-cli: " + document["error"].value("message", "") + "\n", run.err);
+}
+
 const std::string kNotUtf8 = "im\xff\xfe.bin";
 
 void LinkStaysALinkTo(const ScratchDir& dir, const std::string& to) {
@@ -364,6 +374,53 @@ const Hostile kCases[] = {
      0,
      "/dev/full: it is a character device, not a regular file",
      [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
+    // A wrong command line is owed --json's error document too, whether --json
+    // stands before the faulty word or after it.
+    {"--json and an unknown option",
+     {},
+     {"check", "--json", "--bogus", "@image.bin"},
+     {},
+     {},
+     64,
+     0,
+     "was not expected: --bogus",
+     UsageErrorDocument},
+    {"--json and a value out of range",
+     {},
+     {"seal", "--family", "3", "--json", "@raw.bin", "@out.bin"},
+     {},
+     {},
+     64,
+     0,
+     "--family: Value 3 not in range",
+     UsageErrorDocument},
+    {"--json and no FILE",
+     {},
+     {"flash", "--json"},
+     {},
+     {},
+     64,
+     0,
+     "FILE is required",
+     UsageErrorDocument},
+    {"--json after --device with --all",
+     {},
+     {"--simulate", "flash", "--all", "--device", "1", "@image.bin", "--json"},
+     {},
+     {},
+     64,
+     0,
+     "--device excludes --all",
+     UsageErrorDocument},
+    {"--json and an option without its value",
+     {},
+     {"read", "--json", "@out.bin", "--length"},
+     {},
+     {},
+     64,
+     0,
+     "--length: 1 required",
+     UsageErrorDocument},
     // More than one transfer carries is refused before any memory is taken.
     {"read --length of 2 GiB",
      {},
