@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "cli/same_file.h"
 #include "cli/simulate_option.h"
 #include "cli/usb_session.h"
+#include "wire/transfer_header.h"
 
 namespace corvane::cli {
 namespace {
@@ -66,6 +66,17 @@ CLI::Option* AddDeviceOption(CLI::App& command, Options& options) {
       ->type_name("N");
 }
 
+// The camera sends a read in one block, whose header cannot announce more.
+CLI::Validator ReadLengths() {
+  const CLI::Range range(std::uint32_t{1}, wire::TransferHeader::kMaxLength);
+  return CLI::Validator(
+      [range](std::string& text) {
+        const std::string refused = range(text);
+        return refused.empty() ? refused : refused + ", the most that one transfer carries";
+      },
+      range.get_description());
+}
+
 std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options& options) {
   CLI::App* verify = app.add_subcommand(
       "verify", "Compare a camera's flash with an image, as flash does last; writes nothing");
@@ -79,7 +90,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   read->add_option("--length", options.length, "How many bytes of the flash to read")
       ->required()
       ->type_name("BYTES")
-      ->check(CLI::Range(std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
+      ->check(ReadLengths());
   AddDeviceOption(*read, options);
   AddLogOption(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
@@ -169,13 +180,14 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    PrintError(std::string(e.what()) + " (see --help)");
-    return kExitUsage;
+    return ReportFailure(kExitUsage, std::string(e.what()) + " (see --help)",
+                         JsonAsked(argc, argv));
   }
   FinishGlobalOptions(app, options, argc, argv);
   if (app.get_subcommands().empty()) {
-    PrintError("a subcommand is needed: list, check, flash, verify, read or seal (see --help)");
-    return kExitUsage;
+    return ReportFailure(
+        kExitUsage, "a subcommand is needed: list, check, flash, verify, read or seal (see --help)",
+        JsonAsked(argc, argv));
   }
   return std::nullopt;
 }
@@ -232,6 +244,9 @@ int Dispatch(const Subcommands& run, const Options& options) {
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);
   UsbSession session(usb);
+  // Once created, the outputs are compared as files too: a link that led
+  // nowhere, or a second mount of a folder, may have led one to the other.
+  RefuseSameFiles(run, options);
   const int code = RunOnCameras(run, options, session, log ? &*log : nullptr);
   return session.FinishCapture(log ? log->Finish(code) : code);
 }

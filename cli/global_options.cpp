@@ -8,11 +8,10 @@
 namespace corvane::cli {
 namespace {
 
-// CLI11 hands "--simulate=" over as the flag's default; the value must be
-// refused, so it is looked for in the words themselves.
-bool EmptySimulateValue(int argc, char** argv) {
+// Whether `word` is among the words before any "--".
+bool GivenWord(int argc, char** argv, std::string_view word) {
   for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-    if (std::string_view(argv[i]) == "--simulate=") return true;
+    if (std::string_view(argv[i]) == word) return true;
   }
   return false;
 }
@@ -40,7 +39,13 @@ void FinishGlobalOptions(const CLI::App& app, Options& options, int argc, char**
     simulate += subcommand->count("--simulate");
   }
   options.simulate = simulate > 0;
-  if (EmptySimulateValue(argc, argv)) options.simulateText.clear();
+  // CLI11 hands "--simulate=" over as the flag's default; the value must be
+  // refused, so it is looked for in the words themselves.
+  if (GivenWord(argc, argv, "--simulate=")) options.simulateText.clear();
+}
+
+bool JsonAsked(int argc, char** argv) {
+  return GivenWord(argc, argv, "--json");
 }
 
 }  // namespace corvane::cli

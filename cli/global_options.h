@@ -15,4 +15,8 @@ void AddGlobalOptions(CLI::App& app, Options& options);
 // and an empty --simulate= kept empty (to be refused).
 void FinishGlobalOptions(const CLI::App& app, Options& options, int argc, char** argv);
 
+// Whether --json stands among the words (before any "--"): when parsing
+// fails, CLI11 may not have reached it, yet the error is still owed as JSON.
+bool JsonAsked(int argc, char** argv);
+
 }  // namespace corvane::cli

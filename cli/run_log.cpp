@@ -11,6 +11,7 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_output.h"
+#include "cli/output_target.h"
 #include "cli/program_name.h"
 #include "flash/flash_messages.h"
 #include "image/sha256.h"
@@ -52,6 +53,9 @@ std::string OutcomeName(const FlashOutcome& outcome) {
 }  // namespace
 
 RunLog::RunLog(const std::string& path) : path_(path) {
+  // Looked at before it is opened: opening a named pipe that no one reads
+  // would wait for a reader for ever.
+  OutputTarget(path);
   file_ = std::fopen(path.c_str(), "ab");
   if (file_ == nullptr) {
     throw Failure(kExitCantCreate, "cannot open the log " + path + ": " + std::strerror(errno));

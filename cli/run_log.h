@@ -21,7 +21,8 @@ namespace corvane::cli {
 class RunLog {
  public:
   // Opens FILE for appending, creating it; throws Failure (kExitCantCreate)
-  // when it cannot.
+  // when it cannot, and for anything other than a regular file or a new name
+  // (see OutputTarget).
   explicit RunLog(const std::string& path);
   ~RunLog();
   RunLog(const RunLog&) = delete;

@@ -5,7 +5,7 @@
 
 namespace corvane::cli {
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameExistingFile(const std::string& a, const std::string& b) {
   struct stat first, second;
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;

@@ -34,7 +34,7 @@ bool Identify(const std::string& path, FileIdentity* identity) {
 
 }  // namespace
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameExistingFile(const std::string& a, const std::string& b) {
   FileIdentity first, second;
   return Identify(a, &first) && Identify(b, &second) && first == second;
 }

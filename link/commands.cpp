@@ -2,7 +2,6 @@
 #include "link/commands.h"
 
 #include <cstring>
-#include <limits>
 #include <span>
 
 #include "link/device_table.h"
@@ -10,13 +9,13 @@
 #include "platform/heap.h"
 #include "wire/command_packet.h"
 #include "wire/download_words.h"
+#include "wire/transfer_header.h"
 
 namespace corvane {
 namespace {
 
 constexpr int kAttempts = 2;
-constexpr std::uint32_t kMaxFramedLength =
-    static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+constexpr std::uint32_t kMaxFramedLength = wire::TransferHeader::kMaxLength;
 
 struct ModelTag {
   const char* tag;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -17,6 +18,8 @@ struct TransferHeader {
   static constexpr std::size_t kSize = 8;
   static constexpr std::size_t kLengthOffset = 0;
   static constexpr std::size_t kReservedOffset = 4;
+  // The most bytes one block can carry: the length is signed.
+  static constexpr std::uint32_t kMaxLength = std::numeric_limits<std::int32_t>::max();
 
   std::int32_t length = 0;
 };

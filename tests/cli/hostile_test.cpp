@@ -127,6 +127,10 @@ std::function<void(const ScratchDir&)> Link(const std::string& name, const std::
   return [name, to](const ScratchDir& dir) { fs::create_symlink(InDir(dir, to), dir.Path(name)); };
 }
 
+std::function<void(const ScratchDir&)> Folder(const std::string& name) {
+  return [name](const ScratchDir& dir) { fs::create_directory(dir.Path(name)); };
+}
+
 std::vector<std::string> Seal(const std::string& out) {
   return {"seal", "--family", "1", "@raw.bin", out};
 }
@@ -226,6 +230,16 @@ auto EndsWithLine(std::string line) {
   };
 }
 
+// The error document as the only line on stdout, saying what stderr says.
+void UsageErrorDocument(const ScratchDir&, const CliRun& run) {
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  const auto document = nlohmann::json::parse(run.out, nullptr, false);
+  EXPECT_EQ(document["error"]["kind"], "usage") << run.out;
+  EXPECT_EQ(document["error"]["exitCode"], 64) << run.out;
+  EXPECT_EQ("corvane-cli: " + document["error"].value("message", "") + "\n", run.err);
+}
+
 const std::string kNotUtf8 = "im\xff\xfe.bin";
 
 void LinkStaysALinkTo(const ScratchDir& dir, const std::string& to) {
@@ -295,6 +309,130 @@ const Hostile kCases[] = {
        LinkStaysALinkTo(dir, "@target.bin");
        EXPECT_EQ(dir.Read("target.bin").size(), UnsealedImage(1).size() + 4);
        EXPECT_EQ(dir.Names(), (Names{"image.bin", "out.bin", "raw.bin", "target.bin"}));
+     }},
+    // Two outputs that are one new file, however it is named, are refused
+    // before either is created.
+    {"--capture and read's OUT as one new name",
+     {},
+     {"--simulate=7:2", "--capture", "@c.pcap", "read", "--length", "10", "@c.pcap"},
+     {},
+     {},
+     64,
+     0,
+     "--capture and OUT are the same file",
+     NamesAre({"image.bin", "raw.bin"})},
+    {"read's --log and OUT as one new name, through ..",
+     Folder("sub"),
+     {"--simulate=7:2", "read", "--log", "@l.jsonl", "--length", "10", "@sub/../l.jsonl"},
+     {},
+     {},
+     64,
+     0,
+     "is a file the command reads or writes",
+     NamesAre({"image.bin", "raw.bin", "sub"})},
+    {"--capture and flash's --log as one new name, through a linked folder",
+     Link("linked", "@"),
+     {"--simulate=7:2", "--virtual-time", "--capture", "@lc.pcap", "flash", "--log",
+      "@linked/lc.pcap", "@image.bin"},
+     {},
+     {},
+     64,
+     0,
+     "is a file the command reads or writes",
+     NamesAre({"image.bin", "linked", "raw.bin"})},
+    {"--capture through a link that led nowhere, to the --log just created",
+     Link("c.pcap", "@l.jsonl"),
+     {"--simulate=7:2", "--virtual-time", "--capture", "@c.pcap", "flash", "--log", "@l.jsonl",
+      "@image.bin"},
+     {},
+     {},
+     64,
+     0,
+     "is a file the command reads or writes",
+     [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
+    // A log that is no regular file is refused before any camera is touched,
+    // without waiting for a reader of a named pipe.
+    {"--log onto a named pipe",
+     Fifo("l.jsonl"),
+     {"--simulate=7:2", "read", "--log", "@l.jsonl", "--length", "10", "@out.bin"},
+     {},
+     {},
+     73,
+     0,
+     "l.jsonl: it is a named pipe, not a regular file",
+     [](const ScratchDir& dir, const CliRun& run) {
+       EXPECT_EQ(run.out, "");
+       EXPECT_TRUE(fs::is_fifo(dir.Path("l.jsonl")));
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "l.jsonl", "raw.bin"}));
+     }},
+    {"--log onto a device node",
+     {},
+     {"--simulate=7:2", "--virtual-time", "flash", "--log", "/dev/full", "@image.bin"},
+     {},
+     {},
+     73,
+     0,
+     "/dev/full: it is a character device, not a regular file",
+     [](const ScratchDir&, const CliRun& run) { EXPECT_EQ(run.out, ""); }},
+    // A wrong command line is owed --json's error document too, whether --json
+    // stands before the faulty word or after it.
+    {"--json and an unknown option",
+     {},
+     {"check", "--json", "--bogus", "@image.bin"},
+     {},
+     {},
+     64,
+     0,
+     "was not expected: --bogus",
+     UsageErrorDocument},
+    {"--json and a value out of range",
+     {},
+     {"seal", "--family", "3", "--json", "@raw.bin", "@out.bin"},
+     {},
+     {},
+     64,
+     0,
+     "--family: Value 3 not in range",
+     UsageErrorDocument},
+    {"--json and no FILE",
+     {},
+     {"flash", "--json"},
+     {},
+     {},
+     64,
+     0,
+     "FILE is required",
+     UsageErrorDocument},
+    {"--json after --device with --all",
+     {},
+     {"--simulate", "flash", "--all", "--device", "1", "@image.bin", "--json"},
+     {},
+     {},
+     64,
+     0,
+     "--device excludes --all",
+     UsageErrorDocument},
+    {"--json and an option without its value",
+     {},
+     {"read", "--json", "@out.bin", "--length"},
+     {},
+     {},
+     64,
+     0,
+     "--length: 1 required",
+     UsageErrorDocument},
+    // More than one transfer carries is refused before any memory is taken.
+    {"read --length of 2 GiB",
+     {},
+     {"--simulate=7:2", "read", "--length", "2147483648", "@out.bin"},
+     {},
+     {},
+     64,
+     0,
+     "not in range 1 to 2147483647, the most that one transfer carries",
+     [](const ScratchDir& dir, const CliRun& run) {
+       EXPECT_EQ(run.out, "");
+       EXPECT_EQ(dir.Names(), (Names{"image.bin", "raw.bin"}));
      }},
     // An interrupted or limited seal leaves no temporary file behind.
     {"seal under a file-size limit",

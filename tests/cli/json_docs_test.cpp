@@ -113,6 +113,7 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   ExpectShape("check", Document({"check", "--json", image}));
   ExpectShape("check-not-utf8", Document({"check", "--json", notUtf8}));
   ExpectShape("error", Document({"check", "--json", dir_.Path("missing.bin")}));
+  ExpectShape("error-usage", Document({"flash", "--json"}));
   ExpectShape("list", Document({"--simulate=7:2", "list", "--json"}));
   ExpectShapeOfEach("list-silent", Document({"--simulate=7:2,8:1:mute", "list", "--json"}));
   ExpectShape("seal", Document({"seal", "--json", "--family", "1", raw, dir_.Path("s.bin")}));

@@ -138,10 +138,14 @@ TEST_F(RunLog, ALogThatCannotBeKeptIsAnErrorOfItsOwn) {
   ExpectOneMessage(unopenable, "cannot open the log");
   EXPECT_EQ(unopenable.out, "");  // no camera touched
 
+  Surroundings limited;
+  limited.fileSizeLimit = 1;
+  const std::string log = dir_.Path("station.log");
   const CliRun full =
-      RunCli({"--simulate=7:2", "--virtual-time", "flash", "--log", "/dev/full", imagePath_});
+      RunCli({"--simulate=7:2", "--virtual-time", "flash", "--log", log, imagePath_}, limited);
   EXPECT_EQ(full.exitCode, 75);
-  EXPECT_NE(full.err.find("the log /dev/full could not be written"), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("the log " + log + " could not be written"), std::string::npos)
+      << full.err;
 
   const CliRun same =
       RunCli({"--simulate=7:2", "--virtual-time", "flash", "--log", imagePath_, imagePath_});
