@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli/attached_reports_wait.h"
 #include "cli/failure.h"
 #include "cli/program_name.h"
 #include "cli/real_usb_bus.h"
@@ -16,8 +17,9 @@ namespace corvane::cli {
 namespace {
 
 // Opening a real camera may take a few seconds of retries while udev grants
-// access; a simulated bus reports at once.
-constexpr std::uint32_t kAttachedReportsTimeoutMs = 15000;
+// access; a simulated bus reports at once. The identity requests then keep
+// the wait going for as long as they make progress.
+constexpr std::uint32_t kAttachedReportsQuietMs = 15000;
 
 }  // namespace
 
@@ -62,7 +64,9 @@ void UsbSession::Open(const UsbOptions& options) {
   }
   auto watch = std::make_unique<SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
   watch_ = watch.get();
-  bus_ = std::make_unique<StoppableBus>(std::move(watch));
+  auto activity = std::make_unique<TransferActivity>(std::move(watch));
+  activity_ = activity.get();
+  bus_ = std::make_unique<StoppableBus>(std::move(activity));
   kit::UseBus(bus_.get());
 
   window_.emplace(queue_);
@@ -70,7 +74,7 @@ void UsbSession::Open(const UsbOptions& options) {
     throw Failure(kExitUnavailable, "cannot open the driver connection: USB is not usable here");
   }
   connected_ = true;
-  if (!kit::WaitForAttachedReports(driverHandle, kAttachedReportsTimeoutMs)) {
+  if (!AwaitAttachedReports(driverHandle, *activity_, kAttachedReportsQuietMs)) {
     throw Failure(kExitUnavailable, "USB did not report the attached cameras in time");
   }
   HandleNotifications();

@@ -16,6 +16,7 @@
 #include "cli/silent_devices.h"
 #include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
+#include "cli/transfer_activity.h"
 #include "cli/transfer_failures.h"
 #include "cli/transfer_progress.h"
 #include "kit/bus.h"
@@ -82,7 +83,8 @@ class UsbSession {
   TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
-  SilentDeviceWatch* watch_ = nullptr;       // within bus_
+  SilentDeviceWatch* watch_ = nullptr;      // within bus_
+  TransferActivity* activity_ = nullptr;    // within bus_
   std::unique_ptr<PlugScript> plugScript_;  // stopped before the bus goes
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;
