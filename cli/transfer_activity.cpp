@@ -17,7 +17,8 @@ TransferActivity::Running::Running(TransferActivity& activity, std::uint32_t tim
 TransferActivity::Running::~Running() {
   const std::uint64_t now = clock::NowMs();
   std::lock_guard lock(activity_.mutex_);
-  if (now <= *deadline_) activity_.lastEndMs_ = std::max(activity_.lastEndMs_, now);
+  // Ended by its own time-out too: the exchange goes on with the link reset.
+  activity_.lastEndMs_ = std::max(activity_.lastEndMs_, now);
   activity_.deadlines_.erase(deadline_);
 }
 

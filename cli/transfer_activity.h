@@ -32,8 +32,8 @@ class TransferActivity : public kit::Bus {
   std::vector<kit::AccessProblem> AccessProblems() override { return inner_->AccessProblems(); }
 
   // Clock time: when the last transfer ended, or, while transfers run, the
-  // time-out of the one that ends first. A transfer past its own time-out is
-  // no progress.
+  // time-out of the one that ends first. A transfer still running past its
+  // own time-out is no progress; its end, however late, is.
   std::uint64_t BusyUntilMs() const;
 
  private:
