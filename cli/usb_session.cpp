@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "link/driver_connection.h"
+#include "link/identity_requests.h"
 
 namespace corvane::cli {
 namespace {
@@ -75,9 +76,19 @@ void UsbSession::Open(const UsbOptions& options) {
   }
   connected_ = true;
   if (!AwaitAttachedReports(driverHandle, *activity_, kAttachedReportsQuietMs)) {
-    throw Failure(kExitUnavailable, "USB did not report the attached cameras in time");
+    GiveUpOnIdentities();
   }
   HandleNotifications();
+}
+
+void UsbSession::GiveUpOnIdentities() {
+  // The exchange under way ends with its link reset, so the camera is left
+  // ready for the next run; the cameras after it are declined unasked.
+  FinishIdentityExchanges();
+  const bool reported = kit::WaitForAttachedReports(driverHandle, kAttachedReportsQuietMs);
+  watch_->CountUnaskedAsSilent(KIT_TIMEOUT);
+  ResumeIdentityRequests();
+  if (!reported) throw Failure(kExitUnavailable, "USB did not report the attached cameras in time");
 }
 
 void UsbSession::Shutdown() {

@@ -38,7 +38,8 @@ struct UsbOptions {
 class UsbSession {
  public:
   // Opens the driver connection and waits until the cameras attached now have
-  // been reported. Throws Failure when any of it cannot be done.
+  // been reported; those not identified when the wait gives up are silent
+  // devices. Throws Failure when any of it cannot be done.
   explicit UsbSession(const UsbOptions& options);
   ~UsbSession();
   UsbSession(const UsbSession&) = delete;
@@ -71,6 +72,9 @@ class UsbSession {
 
  private:
   void Open(const UsbOptions& options);
+  // When a transfer ran on past its own time-out: the cameras whose identity
+  // is not done yet count as silent devices.
+  void GiveUpOnIdentities();
   // Undoes Open in reverse order, however far it got.
   void Shutdown();
   void Apply(const notify::Message& message);

@@ -23,12 +23,6 @@ WDU_EVENT_TABLE eventTable;
 // table and its locks are destroyed, so no callback can reach them during
 // tear-down. Registered after the kit's first start, so it runs before the
 // kit's own static objects go.
-// Once this returns, no identity exchange runs or starts.
-void FinishIdentityExchanges() {
-  StopIdentityRequests();
-  MutexHold exchange(deviceTableLock);
-}
-
 void StopKitAtExit() {
   FinishIdentityExchanges();
   MutexHold hold(driverLock);

@@ -54,6 +54,11 @@ bool IdentityRequestsStopped() {
   return stopped;
 }
 
+void FinishIdentityExchanges() {
+  StopIdentityRequests();
+  MutexHold exchange(deviceTableLock);
+}
+
 ResultCode QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber) {
   if (device == nullptr || deviceNumber == nullptr) return kFail;
   return QueryIdentity(device, wire::kDeviceNumberReply, deviceNumber);

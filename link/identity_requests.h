@@ -22,5 +22,7 @@ ResultCode QueryLinkTag(WDU_DEVICE_HANDLE device, std::uint16_t* linkTag);
 void StopIdentityRequests();
 void ResumeIdentityRequests();
 bool IdentityRequestsStopped();
+// Stops them and returns once the exchange under way, if any, has ended.
+void FinishIdentityExchanges();
 
 }  // namespace corvane
