@@ -27,7 +27,8 @@ cap=BYTES (flash capacity, K or M suffix; default 64M),
 flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
 FILE's bytes before any download), port=PATH (where it sits, e.g. 1-4.2; the Nth
 camera of the list at 1-N by default), refuse (the download is refused),
-mute (no answer to the identity requests at arrival),
+mute (no answer to the identity requests at arrival), late=SECONDS (each identity
+request answered only after SECONDS of clock time),
 leave=info|download|status|readback (unplugged when that command arrives) or
 leave=MS (unplugged MS ms after it was plugged in), arrive=MS (plugged in MS ms after
 the start), replug=MS (plugged in again MS ms after it left); these times are real time.

@@ -72,6 +72,15 @@ DWORD SilentDeviceWatch::Noted(kit::BusDeviceId device, DWORD status) {
   return status;
 }
 
+void SilentDeviceWatch::CountUnaskedAsSilent(DWORD status) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, watched] : attached_) {
+    if (watched.claimed || watched.refused) continue;
+    watched.refused = true;
+    watched.device.failure = status;
+  }
+}
+
 std::vector<SilentDevice> SilentDeviceWatch::SilentDevices() const {
   std::vector<const Watched*> silent;
   std::lock_guard lock(mutex_);

@@ -44,6 +44,9 @@ class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
 
   // The attached devices that did not answer, in the order they arrived.
   std::vector<SilentDevice> SilentDevices() const;
+  // The identity requests were given up on: each attached device never asked
+  // (its interface never claimed) did not answer either, for `status`.
+  void CountUnaskedAsSilent(DWORD status);
 
  private:
   struct Watched {

@@ -58,6 +58,13 @@ std::optional<std::uint32_t> ParseCapacity(std::string_view text) {
   return static_cast<std::uint32_t>(*count * unit);
 }
 
+// Whole seconds, as milliseconds.
+std::optional<std::uint32_t> ParseSeconds(std::string_view text) {
+  const auto seconds = ParseNumber<std::uint32_t>(text);
+  if (!seconds || *seconds > UINT32_MAX / 1000) return {};
+  return *seconds * 1000;
+}
+
 std::optional<LeaveAt> ParseLeave(std::string_view text) {
   if (text == "info") return LeaveAt::Info;
   if (text == "download") return LeaveAt::Download;
@@ -86,6 +93,7 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   if (key == "tag") return bool(setup.linkTag = ParseNumber<std::uint16_t>(value));
   if (key == "cap") return bool(setup.flashCapacity = ParseCapacity(value));
   if (key == "flip") return bool(setup.defectiveByte = ParseNumber<std::uint32_t>(value));
+  if (key == "late") return bool(setup.identityDelayMs = ParseSeconds(value));
   if (key == "holds") {
     if (!value.empty()) setup.flashContentPath = std::string(value);
     return !value.empty();

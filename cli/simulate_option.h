@@ -11,6 +11,8 @@
 //   refuse      the camera refuses the download
 //   mute        the camera does not answer its identity requests at arrival,
 //               so it never becomes a listed camera
+//   late=SECONDS the camera answers each identity request only after SECONDS
+//               (clock time: none with --virtual-time)
 //   holds=FILE  the flash holds FILE's bytes from its start before any download
 //   port=PATH   where the camera sits, e.g. 1-4.2; by default 1-N for the Nth
 //               camera of the list
@@ -41,6 +43,7 @@ struct SimulatedCameraSetup {
   std::optional<std::uint16_t> linkTag;
   std::optional<std::uint32_t> flashCapacity;
   std::optional<std::uint32_t> defectiveByte;
+  std::optional<std::uint32_t> identityDelayMs;  // late=, in milliseconds
   std::optional<std::string> flashContentPath;
   std::string portPath;  // always set by ParseSimulateSpec
   bool refuseDownload = false;

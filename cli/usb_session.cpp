@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli/attached_reports_wait.h"
 #include "cli/failure.h"
 #include "cli/program_name.h"
 #include "cli/real_usb_bus.h"
@@ -11,13 +12,15 @@
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "link/driver_connection.h"
+#include "link/identity_requests.h"
 
 namespace corvane::cli {
 namespace {
 
 // Opening a real camera may take a few seconds of retries while udev grants
-// access; a simulated bus reports at once.
-constexpr std::uint32_t kAttachedReportsTimeoutMs = 15000;
+// access; a simulated bus reports at once. The identity requests then keep
+// the wait going for as long as they make progress.
+constexpr std::uint32_t kAttachedReportsQuietMs = 15000;
 
 }  // namespace
 
@@ -62,7 +65,9 @@ void UsbSession::Open(const UsbOptions& options) {
   }
   auto watch = std::make_unique<SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
   watch_ = watch.get();
-  bus_ = std::make_unique<StoppableBus>(std::move(watch));
+  auto activity = std::make_unique<TransferActivity>(std::move(watch));
+  activity_ = activity.get();
+  bus_ = std::make_unique<StoppableBus>(std::move(activity));
   kit::UseBus(bus_.get());
 
   window_.emplace(queue_);
@@ -70,10 +75,20 @@ void UsbSession::Open(const UsbOptions& options) {
     throw Failure(kExitUnavailable, "cannot open the driver connection: USB is not usable here");
   }
   connected_ = true;
-  if (!kit::WaitForAttachedReports(driverHandle, kAttachedReportsTimeoutMs)) {
-    throw Failure(kExitUnavailable, "USB did not report the attached cameras in time");
+  if (!AwaitAttachedReports(driverHandle, *activity_, kAttachedReportsQuietMs)) {
+    GiveUpOnIdentities();
   }
   HandleNotifications();
+}
+
+void UsbSession::GiveUpOnIdentities() {
+  // The exchange under way ends with its link reset, so the camera is left
+  // ready for the next run; the cameras after it are declined unasked.
+  FinishIdentityExchanges();
+  const bool reported = kit::WaitForAttachedReports(driverHandle, kAttachedReportsQuietMs);
+  watch_->CountUnaskedAsSilent(KIT_TIMEOUT);
+  ResumeIdentityRequests();
+  if (!reported) throw Failure(kExitUnavailable, "USB did not report the attached cameras in time");
 }
 
 void UsbSession::Shutdown() {

@@ -16,6 +16,7 @@
 #include "cli/silent_devices.h"
 #include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
+#include "cli/transfer_activity.h"
 #include "cli/transfer_failures.h"
 #include "cli/transfer_progress.h"
 #include "kit/bus.h"
@@ -37,7 +38,8 @@ struct UsbOptions {
 class UsbSession {
  public:
   // Opens the driver connection and waits until the cameras attached now have
-  // been reported. Throws Failure when any of it cannot be done.
+  // been reported; those not identified when the wait gives up are silent
+  // devices. Throws Failure when any of it cannot be done.
   explicit UsbSession(const UsbOptions& options);
   ~UsbSession();
   UsbSession(const UsbSession&) = delete;
@@ -70,6 +72,9 @@ class UsbSession {
 
  private:
   void Open(const UsbOptions& options);
+  // When a transfer ran on past its own time-out: the cameras whose identity
+  // is not done yet count as silent devices.
+  void GiveUpOnIdentities();
   // Undoes Open in reverse order, however far it got.
   void Shutdown();
   void Apply(const notify::Message& message);
@@ -82,7 +87,8 @@ class UsbSession {
   TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
-  SilentDeviceWatch* watch_ = nullptr;       // within bus_
+  SilentDeviceWatch* watch_ = nullptr;      // within bus_
+  TransferActivity* activity_ = nullptr;    // within bus_
   std::unique_ptr<PlugScript> plugScript_;  // stopped before the bus goes
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;

@@ -13,6 +13,7 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
   if (setup.programmingMs) settings.programmingMs = *setup.programmingMs;
   if (setup.linkTag) settings.linkTag = *setup.linkTag;
   if (setup.flashCapacity) settings.flashCapacity = *setup.flashCapacity;
+  if (setup.identityDelayMs) settings.identityDelayMs = *setup.identityDelayMs;
   auto camera = std::make_shared<sim::VirtualCamera>(settings);
 
   if (setup.flashContentPath) camera->PreloadFlash(LoadImageFile(*setup.flashContentPath));

@@ -24,6 +24,7 @@ WDU_EVENT_TABLE eventTable;
 // tear-down. Registered after the kit's first start, so it runs before the
 // kit's own static objects go.
 void StopKitAtExit() {
+  FinishIdentityExchanges();
   MutexHold hold(driverLock);
   if (driverHandle == nullptr) return;
   WDU_Uninit(driverHandle);
@@ -59,6 +60,7 @@ ResultCode OpenDriverConnection(notify::WindowHandle window) {
 
   MutexHold hold(driverLock);
   if (!hold.obtained()) return kFail;
+  ResumeIdentityRequests();
   // The window is recorded before the kit starts: cameras already attached
   // are reported at once, and must reach the device list too.
   notifyWindow = window;
@@ -76,6 +78,7 @@ ResultCode OpenDriverConnection(notify::WindowHandle window) {
 
 ResultCode CloseDriverConnection() {
   if (driverHandle == nullptr) return kFail;
+  FinishIdentityExchanges();
   {
     MutexHold hold(driverLock);
     if (!hold.obtained()) return kFail;
@@ -101,6 +104,8 @@ BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void*) {
   DeviceEntry entry{nullptr, 0, 0};
   if (Failed(QueryDeviceNumber(device, &entry.deviceNumber))) return 0;
   if (Failed(QueryLinkTag(device, &entry.linkTag))) return 0;
+  // Closing began during the exchange: the camera answered too late to be kept.
+  if (IdentityRequestsStopped()) return 0;
   entry.deviceHandle = device;
 
   {

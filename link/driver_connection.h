@@ -22,6 +22,8 @@ extern std::atomic<notify::WindowHandle> notifyWindow;
 kit::DeviceIds CameraDeviceIds();
 
 ResultCode OpenDriverConnection(notify::WindowHandle window);
+// Lets an identity exchange under way end with its link reset, and starts
+// no other, before the kit stops: no camera is left in the middle of one.
 ResultCode CloseDriverConnection();
 
 // The kit's callbacks.

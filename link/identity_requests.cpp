@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "link/identity_requests.h"
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -13,13 +14,15 @@ namespace {
 
 constexpr int kAttempts = 2;
 
+std::atomic<bool> stopped{false};
+
 // Both requests run the same exchange; they differ only in their table row.
 ResultCode QueryIdentity(WDU_DEVICE_HANDLE device, const wire::IdentityReplyLayout& layout,
                          std::uint32_t* value) {
   MutexHold hold(deviceTableLock);
   if (!hold.obtained()) return kFail;
 
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kAttempts && !stopped; ++attempt) {
     std::uint8_t request = layout.request;
     std::uint8_t reply[wire::kLargestIdentityReply];
     std::optional<wire::IdentityReply> answer;
@@ -38,6 +41,23 @@ ResultCode QueryIdentity(WDU_DEVICE_HANDLE device, const wire::IdentityReplyLayo
 }
 
 }  // namespace
+
+void StopIdentityRequests() {
+  stopped = true;
+}
+
+void ResumeIdentityRequests() {
+  stopped = false;
+}
+
+bool IdentityRequestsStopped() {
+  return stopped;
+}
+
+void FinishIdentityExchanges() {
+  StopIdentityRequests();
+  MutexHold exchange(deviceTableLock);
+}
 
 ResultCode QueryDeviceNumber(WDU_DEVICE_HANDLE device, std::uint32_t* deviceNumber) {
   if (device == nullptr || deviceNumber == nullptr) return kFail;

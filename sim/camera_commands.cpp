@@ -43,7 +43,7 @@ bool CameraCommands::AcceptsWrite(std::uint32_t length) {
 }
 
 void CameraCommands::Written(CameraBlock block) {
-  reply_.reset();
+  DropReply();
   block_ = std::move(block);
   if (const wire::IdentityReplyLayout* layout = wire::DecodeIdentityRequest(block_)) {
     Identity(*layout);
@@ -57,7 +57,7 @@ void CameraCommands::Written(CameraBlock block) {
 
 std::optional<ReplyReader> CameraCommands::Reply(std::uint32_t length) {
   std::optional<PendingReply> reply = std::move(reply_);
-  reply_.reset();
+  DropReply();
   if (!reply) return std::nullopt;
   if (reply->readBack) {
     if (length > flash_.capacity()) return std::nullopt;
@@ -69,7 +69,14 @@ std::optional<ReplyReader> CameraCommands::Reply(std::uint32_t length) {
     };
   }
   if (reply->bytes.size() != length) return std::nullopt;
+  identityRead_ = reply->identity;
   return HeldReply(std::move(reply->bytes));
+}
+
+bool CameraCommands::TakeIdentityRead() {
+  const bool taken = identityRead_;
+  identityRead_ = false;
+  return taken;
 }
 
 void CameraCommands::SetIdentityStatus(std::uint8_t request, std::int32_t status, int times) {
@@ -91,7 +98,7 @@ void CameraCommands::Identity(const wire::IdentityReplyLayout& layout) {
   }
   const std::uint32_t value =
       layout.request == wire::REQ_DEVICE_NUMBER ? settings_.deviceNumber : settings_.linkTag;
-  Answer(wire::EncodeIdentityReply(layout, {status, value}));
+  reply_ = PendingReply{false, wire::EncodeIdentityReply(layout, {status, value}), true};
 }
 
 void CameraCommands::Command(const wire::CommandPacket& packet) {

@@ -36,7 +36,12 @@ class CameraCommands : public FramedLink::Blocks {
   bool AcceptsWrite(std::uint32_t length) override;
   void Written(CameraBlock block) override;
   std::optional<ReplyReader> Reply(std::uint32_t length) override;
-  void DropReply() { reply_.reset(); }
+  void DropReply() {
+    reply_.reset();
+    identityRead_ = false;
+  }
+  // True once after the framing took an identity reply for a read.
+  bool TakeIdentityRead();
 
   // Faults. The next `times` replies to the identity request carry `status`.
   void SetIdentityStatus(std::uint8_t request, std::int32_t status, int times);
@@ -54,6 +59,7 @@ class CameraCommands : public FramedLink::Blocks {
   struct PendingReply {
     bool readBack = false;
     std::vector<std::uint8_t> bytes;
+    bool identity = false;
   };
   struct PlannedStatus {
     std::int32_t status = 0;
@@ -77,6 +83,7 @@ class CameraCommands : public FramedLink::Blocks {
   CameraCounters& counters_;
   CameraBlock block_;  // the block being acted on
   std::optional<PendingReply> reply_;
+  bool identityRead_ = false;
   std::optional<std::uint32_t> announced_;
   std::map<std::uint8_t, PlannedStatus> identityStatus_;
   std::optional<std::int32_t> beginReply_;

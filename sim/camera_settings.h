@@ -25,6 +25,9 @@ struct CameraSettings {
   // Clock time from an accepted image to 100 per cent.
   std::uint32_t programmingMs = 3000;
   std::uint16_t productId = wire::kCameraProductIds[0];
+  // Clock time the camera takes before it answers the read of an identity
+  // reply: a camera slow to come up.
+  std::uint32_t identityDelayMs = 0;
 };
 
 // A camera of the family with the given deviceNumber, default otherwise.

@@ -98,8 +98,10 @@ void FlashMemory::CopyOut(std::uint32_t offset, std::span<std::uint8_t> out,
     }
     at = upTo;
   }
+  // The cell reads inverted whatever put its byte there: this image, an
+  // earlier one or the preloaded content.
   for (auto it = defective_.lower_bound(offset); it != defective_.end() && *it < end; ++it) {
-    if (*it < written) out[*it - begin] = static_cast<std::uint8_t>(~out[*it - begin]);
+    out[*it - begin] = static_cast<std::uint8_t>(~out[*it - begin]);
   }
 }
 

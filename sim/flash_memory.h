@@ -38,7 +38,8 @@ class FlashMemory {
   void CopyOut(std::uint32_t offset, std::span<std::uint8_t> out, std::uint64_t nowMs) const;
 
   // Faults: a state reported instead of 1 and 2; a percentage the
-  // programming never gets past; a cell that stores every byte inverted.
+  // programming never gets past; a cell whose byte every read shows
+  // inverted.
   void ReportState(std::optional<std::uint8_t> state) { reportedState_ = state; }
   void StopAt(std::optional<std::uint8_t> percent) { stopAt_ = percent; }
   void SetDefectiveByte(std::uint32_t offset) { defective_.insert(offset); }

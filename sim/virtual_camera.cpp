@@ -53,6 +53,7 @@ PeerAnswer VirtualCamera::BulkOut(std::uint8_t endpoint, const std::uint8_t* dat
 }
 
 PeerAnswer VirtualCamera::BulkIn(std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size) {
+  if (endpoint == kLinkInEndpoint) AnswerIdentityLate();
   bool unplug = false;
   PeerAnswer answer;
   {
@@ -89,6 +90,15 @@ PeerAnswer VirtualCamera::Control(const kit::SetupPacket& setup, std::uint8_t*) 
 void VirtualCamera::SetUnplugHandler(std::function<void()> unplug) {
   std::lock_guard lock(mutex_);
   unplug_ = std::move(unplug);
+}
+
+void VirtualCamera::AnswerIdentityLate() {
+  if (settings_.identityDelayMs == 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (link_.phase() != LinkPhase::Answer || !commands_.TakeIdentityRead()) return;
+  }
+  clock::Sleep(settings_.identityDelayMs);
 }
 
 std::optional<TransferFault> VirtualCamera::Strike(LinkDirection direction) {

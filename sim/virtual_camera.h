@@ -7,7 +7,9 @@
 // thread-safe.
 //
 // Bulk OUT 0x01 and bulk IN 0x81 of interface 3 carry the framed link.
-// Control requests: the vendor reset (41 00 0000 0300 0000) puts the link
+// A camera with an identityDelayMs waits that long (outside its lock, so a
+// link reset still gets through) before it answers the read of an identity
+// reply. Control requests: the vendor reset (41 00 0000 0300 0000) puts the link
 // back to waiting for a header and drops an unread reply; any other request
 // stalls.
 #include <cstdint>
@@ -72,6 +74,8 @@ class VirtualCamera : public kit::DevicePeer {
   ProgramStatus Programming() const;
 
  private:
+  // Waits out identityDelayMs when this read fetches an identity reply.
+  void AnswerIdentityLate();
   // The planned fault that strikes this transfer, if any.
   std::optional<TransferFault> Strike(LinkDirection direction);
   // Applies a fault other than Short; tells whether the camera must pull out.

@@ -62,6 +62,10 @@ TEST_F(CameraFlash, VerifyTellsEachOtherEnding) {
                 "first difference at offset 0 (0x0): expected 0x%02x, found 0xff", imageBytes_[0]);
   char expected400[16];
   std::snprintf(expected400, sizeof expected400, "0x%02x", imageBytes_[400]);
+  char flipped100[96];
+  std::snprintf(flipped100, sizeof flipped100,
+                "first difference at offset 100 (0x64): expected 0x%02x, found 0x%02x",
+                imageBytes_[100], static_cast<std::uint8_t>(~imageBytes_[100]));
 
   const std::string differs = "the flash of camera 7 (1-1) differs from " + image_ + ": ";
   const std::string writeIt =
@@ -74,6 +78,10 @@ TEST_F(CameraFlash, VerifyTellsEachOtherEnding) {
             ", found 0x5a",
         writeIt}},
       {"flash never programmed", "--simulate=7:2", 74, {differs + erased, writeIt}},
+      {"a defective cell under the held content",
+       Holding("image.bin", ":flip=100"),
+       74,
+       {differs + flipped100, writeIt}},
       {"camera gone during the read-back",
        Holding("image.bin", ":leave=readback"),
        76,

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "link/commands.h"
+#include "link/identity_requests.h"
 #include "platform/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"
@@ -81,6 +83,55 @@ TEST_F(RegistryTest, FailedIdentityRequestDeclinesTheCamera) {
   EXPECT_EQ(deviceTable.count(), 1);  // the marker
   EXPECT_FALSE(bus_.IsClaimed(plugged_[0], 3));
   EXPECT_EQ(camera->Counters().resets, 2);
+}
+
+// A camera whose first reply read times out just as the connection starts
+// closing: that attempt still ends with its reset, and nothing more is asked.
+class StopsAskingAtTheReply : public kit::DevicePeer {
+ public:
+  explicit StopsAskingAtTheReply(std::shared_ptr<sim::VirtualCamera> camera)
+      : camera_(std::move(camera)) {}
+  kit::DeviceInfo Descriptors() const override { return camera_->Descriptors(); }
+  kit::PeerAnswer BulkOut(std::uint8_t endpoint, const std::uint8_t* data,
+                          std::uint32_t size) override {
+    return camera_->BulkOut(endpoint, data, size);
+  }
+  kit::PeerAnswer BulkIn(std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size) override {
+    StopIdentityRequests();
+    camera_->FailTransfer({sim::TransferFault::Kind::Timeout});
+    return camera_->BulkIn(endpoint, data, size);
+  }
+  kit::PeerAnswer Control(const kit::SetupPacket& setup, std::uint8_t* data) override {
+    const kit::PeerAnswer answer = camera_->Control(setup, data);
+    reset_.set_value();
+    return answer;
+  }
+  void SetUnplugHandler(std::function<void()> unplug) override {
+    camera_->SetUnplugHandler(std::move(unplug));
+  }
+
+ private:
+  std::shared_ptr<sim::VirtualCamera> camera_;
+
+ public:
+  std::promise<void> reset_;
+};
+
+TEST_F(RegistryTest, AnExchangeStoppedMidwayEndsWithItsResetAndAsksNoMore) {
+  Open();
+  auto camera = std::make_shared<sim::VirtualCamera>(Camera(7, 2));
+  auto peer = std::make_shared<StopsAskingAtTheReply>(camera);
+  std::future<void> reset = peer->reset_.get_future();
+  plugged_.push_back(bus_.Plug(peer));
+  ASSERT_EQ(reset.wait_for(10s), std::future_status::ready);
+  // Closing waits for the rest of the exchange.
+  ASSERT_EQ(CloseDriverConnection(), kOk);
+  EXPECT_FALSE(messages_.TryTake().has_value());
+  const sim::CameraCounters counters = camera->Counters();
+  // The attempt was cut at the request's own answer.
+  EXPECT_TRUE(counters.identityRequests.empty());
+  EXPECT_EQ(counters.resets, 1);
+  EXPECT_EQ(trace_.Records().back().kind, kit::TraceRecord::Kind::Control);
 }
 
 TEST_F(RegistryTest, TableThatCannotGrowDeclinesTheCamera) {

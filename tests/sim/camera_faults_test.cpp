@@ -139,6 +139,40 @@ TEST_F(CameraFaults, ProgrammingThatMisbehaves) {
   EXPECT_EQ(status, (Bytes{7, 100}));
 }
 
+TEST_F(CameraFaults, ADefectiveCellReadsInvertedWhateverItHolds) {
+  camera_->SetDefectiveFlashByte(1);
+  camera_->SetDefectiveFlashByte(6);
+  camera_->PreloadFlash({1, 2, 3, 4});
+  Bytes flash;
+  ASSERT_TRUE(Command(wire::CMD_READ_BACK, {}, 8, &flash));
+  EXPECT_EQ(flash, (Bytes{1, 0xFD, 3, 4, 0xFF, 0xFF, 0x00, 0xFF}));
+  EXPECT_EQ(camera_->Flash(2), (Bytes{1, 0xFD}));
+}
+
+class LateCamera : public CameraWire {
+ protected:
+  void SetUp() override {
+    CameraWire::SetUp();
+    CameraSettings settings = TestSettings();
+    settings.identityDelayMs = 20000;
+    Attach(settings);
+  }
+};
+
+TEST_F(LateCamera, WaitsBeforeEachIdentityReplyAndNothingElse) {
+  clock_.ClearSleeps();
+  Bytes reply;
+  ASSERT_TRUE(Write({wire::REQ_DEVICE_NUMBER}) && Read(8, &reply));
+  EXPECT_EQ(reply, (Bytes{0, 0, 0, 0, 7, 0, 0, 0}));
+  ASSERT_TRUE(Write({wire::REQ_LINK_TAG}) && Read(6, &reply));
+  ASSERT_TRUE(Command(wire::CMD_GET_INFO, {}, 30, &reply));
+  // A request whose reply a reset dropped is not waited for.
+  ASSERT_TRUE(Write({wire::REQ_DEVICE_NUMBER}));
+  ASSERT_EQ(Reset(), KIT_SUCCESS);
+  ASSERT_TRUE(Command(wire::CMD_GET_PROGRAM_STATUS, {}, 2, &reply));
+  EXPECT_EQ(clock_.Sleeps(), (std::vector<std::uint32_t>{20000, 20000}));
+}
+
 TEST_F(CameraFaults, UnplugsItselfAtTheChosenCommand) {
   camera_->UnplugAtCommand(wire::CMD_GET_PROGRAM_STATUS, 2);
   Bytes status;
