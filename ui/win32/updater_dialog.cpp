@@ -14,6 +14,7 @@
 #include "ui/resource_ids.h"
 #include "ui/win32/application_name.h"
 #include "ui/win32/image_file_choice.h"
+#include "ui/win32/paint_waiting_windows.h"
 
 namespace corvane {
 
@@ -258,7 +259,11 @@ void UpdaterDialog::SetProgress(int percent) {
 }
 
 void UpdaterDialog::RedrawNow() {
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  // The controls too: erasing the dialog's background paints over them, and
+  // they would otherwise wait for a message loop the run does not give them.
+  RedrawWindow(window_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PaintWaitingWindows();
 }
 
 void UpdaterDialog::ShowFailure(FlashFailure, const std::string& message) {
