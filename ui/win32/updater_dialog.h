@@ -73,6 +73,7 @@ class UpdaterDialog : public FlashView, private notify::Receiver {
   void Enqueue(const notify::Message& message) override;
 
   HWND window_ = nullptr;
+  bool runInProgress_ = false;
   notify::WindowHandle notificationWindow_ = 0;
 };
 
