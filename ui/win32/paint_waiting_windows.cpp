@@ -8,8 +8,7 @@ namespace corvane {
 void PaintWaitingWindows() {
   // Messages sent from other threads are delivered while it looks.
   MSG message{};
-  while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-    DispatchMessageW(&message);
+  while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
 }
 
 }  // namespace corvane

@@ -8,7 +8,6 @@
 
 #include "control_log.h"
 #include "dialog_fixture.h"
-#include "link/driver_connection.h"
 #include "pause_hook.h"
 #include "tests/flash/temp_dir.h"
 
