@@ -14,6 +14,8 @@
 #include "ui/resource_ids.h"
 #include "ui/win32/application_name.h"
 #include "ui/win32/image_file_choice.h"
+#include "ui/win32/paint_waiting_windows.h"
+#include "ui/win32/painting_clock.h"
 
 namespace corvane {
 
@@ -81,6 +83,10 @@ bool UpdaterDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
       result = reinterpret_cast<INT_PTR>(OnQueryDragIcon());
       return true;
     case WM_CLOSE:
+      if (runInProgress_) {
+        result = TRUE;  // not while a camera is being written
+        return true;
+      }
       OnClose();
       return false;  // the dialog manager turns it into IDCANCEL
     case WM_COMMAND:
@@ -104,6 +110,10 @@ bool UpdaterDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
 bool UpdaterDialog::HandleCommand(WPARAM wParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
+  // Input that reaches the window during a run (its message boxes deliver
+  // what was queued) neither starts another run nor ends the window.
+  if (runInProgress_ && (id == IDC_BROWSE || id == IDC_FLASH || id == IDOK || id == IDCANCEL))
+    return true;
   if (id == IDC_BROWSE && code == BN_CLICKED) {
     OnBrowse();
   } else if (id == IDC_FLASH && code == BN_CLICKED) {
@@ -232,7 +242,14 @@ void UpdaterDialog::OnBrowse() {
 }
 
 void UpdaterDialog::OnFlash() {
-  RunFlashUpdate(*this);
+  runInProgress_ = true;
+  {
+    // The run holds the thread; its pauses keep the window painted.
+    PaintingClock painting;
+    clock::ScopedClock pausesPaint(painting);
+    RunFlashUpdate(*this);
+  }
+  runInProgress_ = false;
 }
 
 RequestOrFailure UpdaterDialog::ReadRequest() {
@@ -258,7 +275,11 @@ void UpdaterDialog::SetProgress(int percent) {
 }
 
 void UpdaterDialog::RedrawNow() {
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  // The controls too: erasing the dialog's background paints over them, and
+  // they would otherwise wait for a message loop the run does not give them.
+  RedrawWindow(window_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PaintWaitingWindows();
 }
 
 void UpdaterDialog::ShowFailure(FlashFailure, const std::string& message) {

@@ -73,6 +73,8 @@ class UpdaterDialog : public FlashView, private notify::Receiver {
   void Enqueue(const notify::Message& message) override;
 
   HWND window_ = nullptr;
+  // From Flash until the run's last message box is closed.
+  bool runInProgress_ = false;
   notify::WindowHandle notificationWindow_ = 0;
 };
 

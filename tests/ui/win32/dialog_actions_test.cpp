@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "control_log.h"
 #include "dialog_fixture.h"
 #include "link/driver_connection.h"
 #include "tests/flash/temp_dir.h"
@@ -15,40 +16,6 @@
 
 namespace corvane::testing {
 namespace {
-
-// Notes what a control is told: its texts and the bar's positions.
-class ControlLog {
- public:
-  explicit ControlLog(HWND control) : control_(control) {
-    logs()[control] = this;
-    original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
-  }
-  ~ControlLog() {
-    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-    logs().erase(control_);
-  }
-  ControlLog(const ControlLog&) = delete;
-  ControlLog& operator=(const ControlLog&) = delete;
-
-  std::vector<std::wstring> texts;
-  std::vector<int> positions;
-
- private:
-  static std::map<HWND, ControlLog*>& logs() {
-    static std::map<HWND, ControlLog*> all;
-    return all;
-  }
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ControlLog& log = *logs().at(window);
-    if (message == WM_SETTEXT) log.texts.emplace_back(reinterpret_cast<const wchar_t*>(lParam));
-    if (message == PBM_SETPOS) log.positions.push_back(static_cast<int>(wParam));
-    return CallWindowProcW(log.original_, window, message, wParam, lParam);
-  }
-
-  HWND control_;
-  WNDPROC original_ = nullptr;
-};
 
 class Win32DialogActions : public Win32DialogTest {
  protected:
