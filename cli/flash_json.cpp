@@ -88,7 +88,7 @@ nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes)
 }
 
 void TagCamera(nlohmann::json& event, std::uint32_t deviceNumber, const std::string& portPath) {
-  event["deviceNumber"] = static_cast<std::int32_t>(deviceNumber);
+  event["deviceNumber"] = deviceNumber;
   if (!portPath.empty()) event["portPath"] = portPath;
 }
 

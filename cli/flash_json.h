@@ -24,8 +24,8 @@ nlohmann::json StageEvent(FlashStage stage);
 // moved, the programming's has no bytes of its own.
 nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes = 0);
 // Tags one camera's event, for the commands that run several: its
-// deviceNumber, signed as list --json gives it, and its port path, left
-// out where the bus cannot tell.
+// deviceNumber, the wire's unsigned number as every JSON line gives it, and
+// its port path, left out where the bus cannot tell.
 void TagCamera(nlohmann::json& event, std::uint32_t deviceNumber, const std::string& portPath);
 // A result line as every command has it: `outcome`, the failure kind, the
 // exit code, the message, the hint (left out when empty) and the first

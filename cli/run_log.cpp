@@ -145,7 +145,7 @@ void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string messa
   }
   nlohmann::json record = {{"time", startTime_},
                            {"command", command_},
-                           {"deviceNumber", static_cast<std::int32_t>(deviceNumber_)},
+                           {"deviceNumber", deviceNumber_},
                            {"portPath", portPath_},
                            {"cameraInfo", cameraInfo_},
                            {"imageLength", image_.length},
