@@ -17,7 +17,7 @@ namespace {
 std::string OutcomeName(const CameraRun& run) {
   if (run.outcome.succeeded()) return "verified";
   if (Skipped(run)) return "skipped";
-  return FlashInterruption::StopSignal() ? "stopped" : "failed";
+  return run.outcome.failure == FlashFailure::Stopped ? "stopped" : "failed";
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ std::string FailureName(FlashFailure failure) {
       return "read-back-failed";
     case FlashFailure::VerificationFailed:
       return "verification-failed";
+    case FlashFailure::Stopped:
+      return "stopped";
   }
   return "unknown";
 }

@@ -8,7 +8,6 @@
 
 #include "cli/camera_info_text.h"
 #include "cli/failure.h"
-#include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_output.h"
 #include "cli/program_name.h"
@@ -46,7 +45,7 @@ std::string AskCameraInfo(std::uint32_t deviceNumber) {
 std::string OutcomeName(const FlashOutcome& outcome) {
   if (outcome.succeeded()) return "succeeded";
   if (outcome.failure == FlashFailure::IncompatibleCamera) return "skipped";
-  return FlashInterruption::StopSignal() ? "stopped" : "failed";
+  return outcome.failure == FlashFailure::Stopped ? "stopped" : "failed";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ StationVerdict StationView::Verdict(const FlashOutcome& outcome) const {
   }
   const FlashStage left = stoppedIn_.value_or(stage_);
   if (const int signal = FlashInterruption::StopAsked();
-      signal && left >= FlashStage::Downloading) {
+      signal && (left >= FlashStage::Downloading || outcome.failure == FlashFailure::Stopped)) {
     verdict.kind = Kind::Stopped;
     verdict.signal = signal;
     verdict.stateLeft = StateLeftIn(left);
