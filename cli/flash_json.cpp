@@ -84,8 +84,15 @@ nlohmann::json StageEvent(FlashStage stage) {
 }
 
 nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes) {
-  nlohmann::json event = {{"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}};
-  if (phase != FlashStage::Programming) event["bytes"] = bytes;
+  return {
+      {"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}, {"bytes", bytes}};
+}
+
+nlohmann::json ProgrammingEvent(const FlashProgress& progress) {
+  nlohmann::json event = {{"event", "progress"},
+                          {"phase", StageName(FlashStage::Programming)},
+                          {"percent", progress.percent}};
+  if (progress.answered != progress.percent) event["cameraPercent"] = progress.answered;
   return event;
 }
 

@@ -99,7 +99,7 @@ class LoggedRun::TimedView : public FlashView {
     inner_.ShowStage(stage);
   }
   void ClearStatus() override { inner_.ClearStatus(); }
-  void SetProgress(int percent) override { inner_.SetProgress(percent); }
+  void SetProgress(FlashProgress progress) override { inner_.SetProgress(progress); }
   void ShowFailure(FlashFailure failure, const std::string& message) override {
     inner_.ShowFailure(failure, message);
   }

@@ -41,8 +41,8 @@ void StationView::ShowStage(FlashStage stage) {
   output_.ShowStage(deviceNumber_, stage);
 }
 
-void StationView::SetProgress(int percent) {
-  output_.ShowPercent(deviceNumber_, percent);
+void StationView::SetProgress(FlashProgress progress) {
+  output_.ShowPercent(deviceNumber_, progress);
 }
 
 void StationView::ShowFailure(FlashFailure failure, const std::string& message) {
