@@ -59,7 +59,7 @@ class QuietView : public FlashView {
     last_ = now;
   }
   void ClearStatus() override {}
-  void SetProgress(int) override {}
+  void SetProgress(FlashProgress) override {}
   void ShowFailure(FlashFailure, const std::string& message) override { failure = message; }
   void ShowSuccess(const std::string&, const std::string&) override {}
 

@@ -17,7 +17,7 @@ namespace {
 std::string OutcomeName(const CameraRun& run) {
   if (run.outcome.succeeded()) return "verified";
   if (Skipped(run)) return "skipped";
-  return FlashInterruption::StopSignal() ? "stopped" : "failed";
+  return run.outcome.failure == FlashFailure::Stopped ? "stopped" : "failed";
 }
 
 }  // namespace
@@ -38,9 +38,9 @@ class CameraJsonViews::JsonView : public FlashView {
     owner_.Print(deviceNumber_, StageEvent(stage));
   }
   void ClearStatus() override {}
-  void SetProgress(int percent) override {
-    if (percent <= 0) return;
-    owner_.Print(deviceNumber_, ProgressEvent(FlashStage::Programming, percent));
+  void SetProgress(FlashProgress progress) override {
+    if (progress.percent <= 0) return;
+    owner_.Print(deviceNumber_, ProgrammingEvent(progress));
   }
   void ShowFailure(FlashFailure failure, const std::string& message) override {
     notes_.Failed(failure, message);

@@ -27,7 +27,9 @@ class CameraLineViews::LineView : public FlashView {
     lines_.ShowText(index_, std::string(StageWords(stage)));
   }
   void ClearStatus() override {}
-  void SetProgress(int percent) override { lines_.ShowPercent(index_, percent); }
+  void SetProgress(FlashProgress progress) override {
+    lines_.ShowPercent(index_, progress.percent);
+  }
   void ShowFailure(FlashFailure failure, const std::string& message) override {
     notes_.Failed(failure, message);
     const FailureFacts& facts = notes_.facts();

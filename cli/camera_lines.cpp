@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/camera_lines.h"
 
-#include <algorithm>
-
 namespace corvane::cli {
 namespace {
 
@@ -31,7 +29,6 @@ void CameraLines::ShowText(std::size_t index, const std::string& text) {
 }
 
 void CameraLines::ShowPercent(std::size_t index, int percent) {
-  percent = std::clamp(percent, 0, 100);
   std::lock_guard lock(mutex_);
   if (percent == percents_[index]) return;
   percents_[index] = percent;

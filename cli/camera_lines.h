@@ -22,7 +22,8 @@ class CameraLines {
 
   // Camera `index` has reached `text`; its bar ends.
   void ShowText(std::size_t index, const std::string& text);
-  // 0 ends the bar, as on the single camera's display.
+  // 0 to 100, as FlashProgress gives it; 0 ends the bar, as on the single
+  // camera's display.
   void ShowPercent(std::size_t index, int percent);
 
  private:

@@ -21,6 +21,7 @@
 #include "cli/run_log.h"
 #include "cli/same_file.h"
 #include "cli/simulate_option.h"
+#include "cli/stopped_result_line.h"
 #include "cli/usb_session.h"
 #include "wire/transfer_header.h"
 
@@ -240,6 +241,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
   RefuseSameFiles(run, options);
   std::optional<FlashInterruption> interruption;
   if (*run.flash) interruption.emplace();
+  if (*run.flash && options.json) PrepareStoppedResultLine();
   // Opened before any camera is touched: a log that cannot be kept stops the run.
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);

@@ -12,6 +12,7 @@
 #include "cli/json_lines_view.h"
 #include "cli/run_log.h"
 #include "cli/run_verdict.h"
+#include "cli/stopped_result_line.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_update.h"
 #include "flash/verify_camera.h"
@@ -43,6 +44,7 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
                    log ? FileFacts(path) : ImageFacts{});
 
   if (display.json) {
+    if (kind == RunKind::Flash) PrepareStoppedResultLine(portPath);
     JsonLinesView view(session, request, ImageSize(path), portPath);
     const FlashOutcome outcome = sequence(logged.View(view));
     const Verdict verdict = Conclude(outcome, view.Facts(), run);

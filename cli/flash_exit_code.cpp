@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/flash_exit_code.h"
 
+#include "cli/flash_interruption.h"
+
 namespace corvane::cli {
 
 ExitCode FlashExitCode(FlashFailure failure) {
@@ -28,6 +30,9 @@ ExitCode FlashExitCode(FlashFailure failure) {
       return kExitProtocol;
     case FlashFailure::VerificationFailed:
       return kExitVerifyFailed;
+    case FlashFailure::Stopped:
+      // 130 or 143, as the program ends after a stop.
+      return static_cast<ExitCode>(InterruptedExitCode(FlashInterruption::StopAsked()));
   }
   return kExitSoftware;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/interruption_handlers.h"
+#include "flash/run_stop.h"
 
 namespace corvane::cli {
 namespace {
@@ -60,9 +61,11 @@ FlashInterruption::FlashInterruption() {
   atOnceSigintOutput = nullptr;
   atOnceSigtermOutput = nullptr;
   InstallInterruptionHandlers(OnInterruption);
+  SetStopCheck([] { return StopSignal() != 0; });
 }
 
 FlashInterruption::~FlashInterruption() {
+  SetStopCheck(nullptr);
   RestoreInterruptionHandlers();
 }
 
@@ -103,6 +106,7 @@ std::string FlashInterruption::StateLeft() {
 }
 
 std::string StateLeftIn(FlashStage stage) {
+  if (stage < FlashStage::Downloading) return "nothing written";
   switch (stage) {
     case FlashStage::Downloading:
       return "download incomplete";

@@ -63,6 +63,8 @@ std::string FailureName(FlashFailure failure) {
       return "read-back-failed";
     case FlashFailure::VerificationFailed:
       return "verification-failed";
+    case FlashFailure::Stopped:
+      return "stopped";
   }
   return "unknown";
 }
@@ -82,13 +84,20 @@ nlohmann::json StageEvent(FlashStage stage) {
 }
 
 nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes) {
-  nlohmann::json event = {{"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}};
-  if (phase != FlashStage::Programming) event["bytes"] = bytes;
+  return {
+      {"event", "progress"}, {"phase", StageName(phase)}, {"percent", percent}, {"bytes", bytes}};
+}
+
+nlohmann::json ProgrammingEvent(const FlashProgress& progress) {
+  nlohmann::json event = {{"event", "progress"},
+                          {"phase", StageName(FlashStage::Programming)},
+                          {"percent", progress.percent}};
+  if (progress.answered != progress.percent) event["cameraPercent"] = progress.answered;
   return event;
 }
 
 void TagCamera(nlohmann::json& event, std::uint32_t deviceNumber, const std::string& portPath) {
-  event["deviceNumber"] = static_cast<std::int32_t>(deviceNumber);
+  event["deviceNumber"] = deviceNumber;
   if (!portPath.empty()) event["portPath"] = portPath;
 }
 

@@ -8,6 +8,7 @@
 
 #include "flash/flash_failure.h"
 #include "flash/flash_outcome.h"
+#include "flash/flash_progress.h"
 #include "flash/flash_stage.h"
 
 namespace corvane::cli {
@@ -20,12 +21,14 @@ std::string SignalName(int signal);             // "SIGINT" or "SIGTERM"
 nlohmann::json DifferenceJson(const FlashDifference& difference);
 // {"event": "stage", "stage": ...}
 nlohmann::json StageEvent(FlashStage stage);
-// A progress line; the download's and the read-back's also give the bytes
-// moved, the programming's has no bytes of its own.
-nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes = 0);
+// A progress line of the download or the read-back, with the bytes moved.
+nlohmann::json ProgressEvent(FlashStage phase, int percent, std::uint64_t bytes);
+// A progress line of the programming: no bytes of its own, and what the
+// camera answered as `cameraPercent` when that was not the percent shown.
+nlohmann::json ProgrammingEvent(const FlashProgress& progress);
 // Tags one camera's event, for the commands that run several: its
-// deviceNumber, signed as list --json gives it, and its port path, left
-// out where the bus cannot tell.
+// deviceNumber, the wire's unsigned number as every JSON line gives it, and
+// its port path, left out where the bus cannot tell.
 void TagCamera(nlohmann::json& event, std::uint32_t deviceNumber, const std::string& portPath);
 // A result line as every command has it: `outcome`, the failure kind, the
 // exit code, the message, the hint (left out when empty) and the first

@@ -117,6 +117,9 @@ FailureWords WordCameraFailure(FlashFailure failure, const RunContext& run,
               "`corvane-cli check " +
                   run.file + "` the image's: use the image of the camera's family",
               "image of another family"};
+    case FlashFailure::Stopped:
+      return {"the update of " + run.camera + " was stopped before it was verified",
+              "the camera holds an unverified image: run the flash again", "stopped"};
     case FlashFailure::DownloadFailed:
       return {WithCause("the download to " + run.camera + " failed", facts),
               facts.answered

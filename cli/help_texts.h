@@ -24,7 +24,8 @@ inline constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of U
 comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
 with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
 cap=BYTES (flash capacity, K or M suffix; default 64M),
-flip=OFFSET (a flash byte that reads back inverted), holds=FILE (the flash holds
+flip=OFFSET (a flash byte that reads back inverted), done=N (the camera answers N
+percent instead of 100 once programmed), holds=FILE (the flash holds
 FILE's bytes before any download), port=PATH (where it sits, e.g. 1-4.2; the Nth
 camera of the list at 1-N by default), refuse (the download is refused),
 mute (no answer to the identity requests at arrival), late=SECONDS (each identity

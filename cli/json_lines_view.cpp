@@ -43,8 +43,8 @@ void JsonLinesView::ShowStage(FlashStage stage) {
   session_.HandleNotifications();
 }
 
-void JsonLinesView::SetProgress(int percent) {
-  if (percent > 0) Print(ProgressEvent(FlashStage::Programming, percent));
+void JsonLinesView::SetProgress(FlashProgress progress) {
+  if (progress.percent > 0) Print(ProgrammingEvent(progress));
 }
 
 void JsonLinesView::ShowFailure(FlashFailure failure, const std::string& message) {

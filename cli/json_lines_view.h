@@ -25,7 +25,7 @@ class JsonLinesView : public FlashView {
   RequestOrFailure ReadRequest() override;
   void ShowStage(FlashStage stage) override;
   void ClearStatus() override { phases_.Abandon(); }
-  void SetProgress(int percent) override;
+  void SetProgress(FlashProgress progress) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string&, const std::string&) override {}
 

@@ -53,8 +53,9 @@ std::string CauseOf(const SilentDevice& device) {
 void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent) {
   nlohmann::json list = nlohmann::json::array();
   for (const ListedCamera& camera : cameras) {
-    // The deviceNumber as the window lists it: signed.
-    nlohmann::json entry = {{"deviceNumber", static_cast<std::int32_t>(camera.deviceNumber)},
+    // The wire's unsigned number, as every JSON line gives it; only the text
+    // table shows it signed, as the window lists it.
+    nlohmann::json entry = {{"deviceNumber", camera.deviceNumber},
                             {"portPath", camera.portPath},
                             {"identified", true},
                             {"answered", camera.answered},

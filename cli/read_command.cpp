@@ -46,8 +46,7 @@ std::vector<std::uint8_t> ReadFlash(UsbSession& session, const ReadCamera& readi
 
 void PrintDone(const ReadCamera& camera, std::uint32_t length, const std::string& out, bool json) {
   if (json) {
-    // The deviceNumber as the window lists it: signed.
-    nlohmann::json document = {{"deviceNumber", static_cast<std::int32_t>(camera.deviceNumber)}};
+    nlohmann::json document = {{"deviceNumber", camera.deviceNumber}};
     // Left out where the bus cannot tell, as in list --json.
     if (!camera.portPath.empty()) document["portPath"] = camera.portPath;
     document["length"] = length;

@@ -8,7 +8,6 @@
 
 #include "cli/camera_info_text.h"
 #include "cli/failure.h"
-#include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_output.h"
 #include "cli/output_target.h"
@@ -47,7 +46,7 @@ std::string AskCameraInfo(std::uint32_t deviceNumber) {
 std::string OutcomeName(const FlashOutcome& outcome) {
   if (outcome.succeeded()) return "succeeded";
   if (outcome.failure == FlashFailure::IncompatibleCamera) return "skipped";
-  return FlashInterruption::StopSignal() ? "stopped" : "failed";
+  return outcome.failure == FlashFailure::Stopped ? "stopped" : "failed";
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ class LoggedRun::TimedView : public FlashView {
     inner_.ShowStage(stage);
   }
   void ClearStatus() override { inner_.ClearStatus(); }
-  void SetProgress(int percent) override { inner_.SetProgress(percent); }
+  void SetProgress(FlashProgress progress) override { inner_.SetProgress(progress); }
   void ShowFailure(FlashFailure failure, const std::string& message) override {
     inner_.ShowFailure(failure, message);
   }
@@ -149,7 +148,7 @@ void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string messa
   }
   nlohmann::json record = {{"time", startTime_},
                            {"command", command_},
-                           {"deviceNumber", static_cast<std::int32_t>(deviceNumber_)},
+                           {"deviceNumber", deviceNumber_},
                            {"portPath", portPath_},
                            {"cameraInfo", cameraInfo_},
                            {"imageLength", image_.length},

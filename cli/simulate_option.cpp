@@ -94,6 +94,7 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   if (key == "cap") return bool(setup.flashCapacity = ParseCapacity(value));
   if (key == "flip") return bool(setup.defectiveByte = ParseNumber<std::uint32_t>(value));
   if (key == "late") return bool(setup.identityDelayMs = ParseSeconds(value));
+  if (key == "done") return bool(setup.donePercent = ParseNumber<std::uint8_t>(value));
   if (key == "holds") {
     if (!value.empty()) setup.flashContentPath = std::string(value);
     return !value.empty();

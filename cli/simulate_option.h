@@ -8,6 +8,7 @@
 //   tag=N       the linkTag the camera hands out
 //   cap=BYTES   the camera's flash capacity (a K or M suffix multiplies by 1024)
 //   flip=OFFSET a defective flash cell: the byte there reads back inverted
+//   done=N      once programmed, the camera answers N (0 to 255) instead of 100
 //   refuse      the camera refuses the download
 //   mute        the camera does not answer its identity requests at arrival,
 //               so it never becomes a listed camera
@@ -44,6 +45,7 @@ struct SimulatedCameraSetup {
   std::optional<std::uint32_t> flashCapacity;
   std::optional<std::uint32_t> defectiveByte;
   std::optional<std::uint32_t> identityDelayMs;  // late=, in milliseconds
+  std::optional<std::uint8_t> donePercent;
   std::optional<std::string> flashContentPath;
   std::string portPath;  // always set by ParseSimulateSpec
   bool refuseDownload = false;

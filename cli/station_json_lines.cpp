@@ -47,12 +47,12 @@ void StationJsonLines::ShowStage(std::uint32_t deviceNumber, FlashStage stage) {
   PrintLocked(deviceNumber, StageEvent(stage));
 }
 
-void StationJsonLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
-  if (percent <= 0) return;
+void StationJsonLines::ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) {
+  if (progress.percent <= 0) return;
   std::lock_guard lock(mutex_);
   // Only the programming has a percentage of its own camera: the download's
   // and the read-back's bytes are counted over the whole bus.
-  PrintLocked(deviceNumber, ProgressEvent(FlashStage::Programming, percent));
+  PrintLocked(deviceNumber, ProgrammingEvent(progress));
 }
 
 void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) {

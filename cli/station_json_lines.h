@@ -19,7 +19,7 @@ class StationJsonLines : public StationOutput {
  public:
   void Add(std::uint32_t deviceNumber, const std::string& portPath) override;
   void ShowStage(std::uint32_t deviceNumber, FlashStage stage) override;
-  void ShowPercent(std::uint32_t deviceNumber, int percent) override;
+  void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
   void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
 
  private:

@@ -32,8 +32,8 @@ void StationLines::ShowStage(std::uint32_t deviceNumber, FlashStage stage) {
   PrintEvent(*line, text);
 }
 
-void StationLines::ShowPercent(std::uint32_t deviceNumber, int percent) {
-  percent = std::clamp(percent, 0, 100);
+void StationLines::ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) {
+  const int percent = progress.percent;
   std::lock_guard lock(mutex_);
   Line* line = Find(deviceNumber);
   if (!line || quiet_ || line->percent == percent) return;

@@ -23,7 +23,7 @@ class StationLines : public StationOutput {
   void Add(std::uint32_t deviceNumber, const std::string& portPath) override;
   // Its bar ends.
   void ShowStage(std::uint32_t deviceNumber, FlashStage stage) override;
-  void ShowPercent(std::uint32_t deviceNumber, int percent) override;
+  void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
   // The camera's line gives way to its verdict.
   void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
   // A line of the station's own, above the cameras' lines.

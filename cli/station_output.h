@@ -7,6 +7,7 @@
 
 #include "cli/flash_words.h"
 #include "flash/flash_outcome.h"
+#include "flash/flash_progress.h"
 #include "flash/flash_stage.h"
 
 namespace corvane::cli {
@@ -32,7 +33,7 @@ class StationOutput {
   virtual void Add(std::uint32_t deviceNumber, const std::string& portPath) = 0;
   virtual void ShowStage(std::uint32_t deviceNumber, FlashStage stage) = 0;
   // 0 ends the bar, as on the single camera's display.
-  virtual void ShowPercent(std::uint32_t deviceNumber, int percent) = 0;
+  virtual void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) = 0;
   // The camera's run is over.
   virtual void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) = 0;
 };

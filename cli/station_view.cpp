@@ -41,8 +41,8 @@ void StationView::ShowStage(FlashStage stage) {
   output_.ShowStage(deviceNumber_, stage);
 }
 
-void StationView::SetProgress(int percent) {
-  output_.ShowPercent(deviceNumber_, percent);
+void StationView::SetProgress(FlashProgress progress) {
+  output_.ShowPercent(deviceNumber_, progress);
 }
 
 void StationView::ShowFailure(FlashFailure failure, const std::string& message) {
@@ -63,7 +63,7 @@ StationVerdict StationView::Verdict(const FlashOutcome& outcome) const {
   }
   const FlashStage left = stoppedIn_.value_or(stage_);
   if (const int signal = FlashInterruption::StopAsked();
-      signal && left >= FlashStage::Downloading) {
+      signal && (left >= FlashStage::Downloading || outcome.failure == FlashFailure::Stopped)) {
     verdict.kind = Kind::Stopped;
     verdict.signal = signal;
     verdict.stateLeft = StateLeftIn(left);

@@ -39,7 +39,7 @@ class StationView : public FlashView {
   RequestOrFailure ReadRequest() override { return {}; }
   void ShowStage(FlashStage stage) override;
   void ClearStatus() override {}
-  void SetProgress(int percent) override;
+  void SetProgress(FlashProgress progress) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string&, const std::string&) override {}
 

@@ -39,8 +39,8 @@ void TerminalView::ShowStage(FlashStage stage) {
   session_.HandleNotifications();
 }
 
-void TerminalView::SetProgress(int percent) {
-  if (!quiet_) progress_.Show(percent);
+void TerminalView::SetProgress(FlashProgress progress) {
+  if (!quiet_) progress_.Show(progress.percent);
 }
 
 void TerminalView::ClearStatus() {

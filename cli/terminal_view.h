@@ -27,7 +27,7 @@ class TerminalView : public FlashView {
 
   void ShowStage(FlashStage stage) override;
   void ClearStatus() override;
-  void SetProgress(int percent) override;
+  void SetProgress(FlashProgress progress) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
 

@@ -18,6 +18,7 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
 
   if (setup.flashContentPath) camera->PreloadFlash(LoadImageFile(*setup.flashContentPath));
   if (setup.defectiveByte) camera->SetDefectiveFlashByte(*setup.defectiveByte);
+  if (setup.donePercent) camera->ReportDoneAs(*setup.donePercent);
   if (setup.refuseDownload) camera->SetBeginDownloadReply(sim::kDownloadTooLarge);
   // Both attempts of the first identity request wait in vain for the reply.
   if (setup.mute) {

@@ -3,7 +3,9 @@
 
 #include "flash/check_camera.h"
 #include "flash/programming_wait.h"
+#include "flash/run_stop.h"
 #include "flash/send_image.h"
+#include "flash/step_failure.h"
 #include "flash/verify_flash.h"
 
 namespace corvane {
@@ -13,6 +15,8 @@ FlashOutcome RunCameraSteps(FlashView& view, std::uint32_t deviceNumber, const I
   FlashOutcome outcome = CheckCamera(view, deviceNumber, imageFamily);
   if (outcome.succeeded()) outcome = SendImage(view, deviceNumber, image);
   if (outcome.succeeded()) WaitWhileProgramming(view, deviceNumber);
+  // The wait has no failure of its own: a stop during it must not start the read-back.
+  if (outcome.succeeded() && RunStopped()) outcome = Fail(view, FlashFailure::Stopped);
   if (outcome.succeeded()) outcome = VerifyFlash(view, deviceNumber, image);
   return outcome;
 }

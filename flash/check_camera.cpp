@@ -10,7 +10,7 @@ FlashOutcome CheckCamera(FlashView& view, std::uint32_t deviceNumber, std::int32
   view.ShowStage(FlashStage::Contacting);
   std::int32_t cameraFamily = 0;
   if (Failed(QueryCameraFamily(deviceNumber, &cameraFamily))) {
-    return Fail(view, FlashFailure::CannotContactCamera);
+    return FailTransfer(view, FlashFailure::CannotContactCamera);
   }
   if (cameraFamily != imageFamily) return Fail(view, FlashFailure::IncompatibleCamera);
   return FlashOutcome{};

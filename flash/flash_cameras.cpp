@@ -16,7 +16,7 @@ FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const Checked
   if (outcome.succeeded()) {
     view.ShowSuccess(std::string(kSuccessMessage), std::string(kSuccessCaption));
   }
-  view.SetProgress(0);
+  view.SetProgress(ProgressOf(0));
   view.ClearStatus();
   return outcome;
 }

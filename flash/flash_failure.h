@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Why a flash run ended; one kind per failure message.
+// Why a flash run ended; one kind per failure message, and the stop, which
+// only the command line makes and words.
 namespace corvane {
 
 enum class FlashFailure {
@@ -20,6 +21,7 @@ enum class FlashFailure {
   NoVerificationMemory,  // "Not able to allocate enough memory for verification"
   ReadBackFailed,        // "Error while reading from device"
   VerificationFailed,    // "Verification failed"
+  Stopped,               // stopped from outside (run_stop.h); no message of the window's
 };
 
 }  // namespace corvane

@@ -29,6 +29,7 @@ std::string_view FailureMessage(FlashFailure failure) {
   switch (failure) {
     case FlashFailure::None:
     case FlashFailure::FileSystemError:
+    case FlashFailure::Stopped:
       return {};
     case FlashFailure::NoSourceFile:
       return "No source file selected!";

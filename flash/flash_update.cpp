@@ -14,7 +14,7 @@ FlashOutcome RunFlashUpdate(FlashView& view) {
   if (outcome.succeeded()) {
     view.ShowSuccess(std::string(kSuccessMessage), std::string(kSuccessCaption));
   }
-  view.SetProgress(0);
+  view.SetProgress(ProgressOf(0));
   view.ClearStatus();
   return outcome;
 }

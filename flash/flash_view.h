@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flash/flash_failure.h"
+#include "flash/flash_progress.h"
 #include "flash/flash_request.h"
 #include "flash/flash_stage.h"
 
@@ -24,7 +25,7 @@ class FlashView {
   // Empties the status line without an explicit repaint (the end of a run).
   virtual void ClearStatus() = 0;
   // Moves the progress bar (0 to 100) and repaints at once.
-  virtual void SetProgress(int percent) = 0;
+  virtual void SetProgress(FlashProgress progress) = 0;
 
   // A modal message with only an OK button and no icon. A failure message
   // has no caption of its own (the application's name is shown); the success

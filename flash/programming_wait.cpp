@@ -28,7 +28,7 @@ void PollUntilProgrammed(FlashView& view, std::uint32_t deviceNumber) {
          (status.state == kStateBusy || status.state == kStateProgramming)) {
     polled = Succeeded(QueryProgramStatus(deviceNumber, &status));
     if (polled && status.state == kStateProgramming) {
-      view.SetProgress(status.percent);
+      view.SetProgress(ProgressOf(status.percent));
     } else {
       ++errors;
     }
@@ -43,7 +43,7 @@ void WaitWhileProgramming(FlashView& view, std::uint32_t deviceNumber) {
   view.ShowStage(FlashStage::Programming);
   PollUntilProgrammed(view, deviceNumber);
   // However the wait ended, the read-back alone decides.
-  view.SetProgress(0);
+  view.SetProgress(ProgressOf(0));
 }
 
 }  // namespace corvane

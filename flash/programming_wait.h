@@ -3,7 +3,7 @@
 // The wait while a camera programs its flash after a download: polls its
 // programming status and moves the progress bar, which it leaves at 0.
 // Reports nothing of its own, so it has no outcome: the read-back that
-// follows decides.
+// follows decides, unless the run was stopped meanwhile (run_stop.h).
 #include <cstdint>
 
 #include "flash/flash_view.h"

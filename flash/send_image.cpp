@@ -9,7 +9,7 @@ namespace corvane {
 FlashOutcome SendImage(FlashView& view, std::uint32_t deviceNumber, const ImageInMemory& image) {
   view.ShowStage(FlashStage::Downloading);
   if (Failed(DownloadImage(deviceNumber, image.bytes.get(), image.length))) {
-    return Fail(view, FlashFailure::DownloadFailed);
+    return FailTransfer(view, FlashFailure::DownloadFailed);
   }
   return FlashOutcome{};
 }

@@ -9,6 +9,9 @@
 namespace corvane {
 
 FlashOutcome Fail(FlashView& view, FlashFailure failure);
+// A transfer with the camera failed: `failure`, unless the run was stopped
+// (run_stop.h), whose refused transfer it was.
+FlashOutcome FailTransfer(FlashView& view, FlashFailure failure);
 // A file operation the system refused, shown with the system's own text.
 FlashOutcome FailWithSystemError(FlashView& view, const FileError& error);
 

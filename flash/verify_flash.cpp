@@ -16,7 +16,7 @@ FlashOutcome VerifyFlash(FlashView& view, std::uint32_t deviceNumber, const Imag
   if (!readBack) return Fail(view, FlashFailure::NoVerificationMemory);
   std::memset(readBack.get(), 0, image.length);
   if (Failed(ReadBackFlash(deviceNumber, readBack.get(), image.length))) {
-    return Fail(view, FlashFailure::ReadBackFailed);
+    return FailTransfer(view, FlashFailure::ReadBackFailed);
   }
   if (const auto offset = FirstDifference(image.bytes.get(), readBack.get(), image.length)) {
     FlashOutcome outcome = Fail(view, FlashFailure::VerificationFailed);

@@ -58,6 +58,7 @@ ProgramStatus FlashMemory::Status(std::uint64_t nowMs) const {
   if (!startMs_) return ProgramStatus{0, 0};
   ProgramStatus status{static_cast<std::uint8_t>(Erasing(nowMs) ? 1 : 2), Percent(nowMs)};
   if (reportedState_) status.state = *reportedState_;
+  if (donePercent_ && status.percent == 100) status.percent = *donePercent_;
   return status;
 }
 

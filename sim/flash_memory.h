@@ -38,10 +38,12 @@ class FlashMemory {
   void CopyOut(std::uint32_t offset, std::span<std::uint8_t> out, std::uint64_t nowMs) const;
 
   // Faults: a state reported instead of 1 and 2; a percentage the
-  // programming never gets past; a cell whose byte every read shows
-  // inverted.
+  // programming never gets past; a percentage reported in place of 100
+  // once done (a faulty camera answers up to 255); a cell whose byte every
+  // read shows inverted.
   void ReportState(std::optional<std::uint8_t> state) { reportedState_ = state; }
   void StopAt(std::optional<std::uint8_t> percent) { stopAt_ = percent; }
+  void ReportDoneAs(std::optional<std::uint8_t> percent) { donePercent_ = percent; }
   void SetDefectiveByte(std::uint32_t offset) { defective_.insert(offset); }
 
  private:
@@ -63,6 +65,7 @@ class FlashMemory {
   std::optional<std::uint64_t> startMs_;
   std::optional<std::uint8_t> reportedState_;
   std::optional<std::uint8_t> stopAt_;
+  std::optional<std::uint8_t> donePercent_;
   std::set<std::uint32_t> defective_;
 };
 

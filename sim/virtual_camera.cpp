@@ -177,6 +177,11 @@ void VirtualCamera::StopProgrammingAt(std::optional<std::uint8_t> percent) {
   flash_.StopAt(percent);
 }
 
+void VirtualCamera::ReportDoneAs(std::optional<std::uint8_t> percent) {
+  std::lock_guard lock(mutex_);
+  flash_.ReportDoneAs(percent);
+}
+
 void VirtualCamera::SetDefectiveFlashByte(std::uint32_t offset) {
   std::lock_guard lock(mutex_);
   flash_.SetDefectiveByte(offset);

@@ -57,6 +57,8 @@ class VirtualCamera : public kit::DevicePeer {
   void ReportProgramState(std::optional<std::uint8_t> state);
   // Programming stops at this percentage and never finishes.
   void StopProgrammingAt(std::optional<std::uint8_t> percent);
+  // Once programmed, the status answers this percentage in place of 100.
+  void ReportDoneAs(std::optional<std::uint8_t> percent);
   // A flash cell that stores whatever is programmed into it inverted.
   void SetDefectiveFlashByte(std::uint32_t offset);
   // The flash holds `content` from its start before any download.

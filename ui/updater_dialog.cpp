@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <algorithm>
 
 #include "flash/device_number_text.h"
 #include "flash/flash_messages.h"
@@ -271,10 +270,10 @@ void UpdaterDialog::ClearStatus() {
   UpdateData(false);
 }
 
-void UpdaterDialog::SetProgress(int percent) {
-  // The classic control clamps a position to its range; QProgressBar would
-  // ignore it instead.
-  m_progress->setValue(std::clamp(percent, m_progress->minimum(), m_progress->maximum()));
+void UpdaterDialog::SetProgress(FlashProgress progress) {
+  // Within the range already (flash_progress.h): QProgressBar would ignore
+  // a value beyond it instead of clamping as the classic control does.
+  m_progress->setValue(progress.percent);
   repaint();
 }
 

@@ -52,7 +52,7 @@ class UpdaterDialog : public QDialog, public FlashView, private notify::Receiver
   RequestOrFailure ReadRequest() override;
   void ShowStage(FlashStage stage) override;
   void ClearStatus() override;
-  void SetProgress(int percent) override;
+  void SetProgress(FlashProgress progress) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
 

@@ -5,7 +5,9 @@
 // command line makes of it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli_process.h"
@@ -71,6 +73,48 @@ TEST_F(Flash, ShowsStagesAndPercentagesThenTheVerdict) {
   }
   EXPECT_EQ(percentages.size(), 3u);
   EXPECT_EQ(lines.back(), "Update done: " + image2_ + " written to camera 7 (1-1) and verified");
+}
+
+// A faulty camera may answer up to 255 per cent: every JSON view shows at
+// most 100, and says beside it what the camera answered.
+TEST_F(Flash, JsonProgressStopsAt100AndTellsWhatTheCameraAnswered) {
+  const std::string camera = "--simulate=7:2:done=255";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool station;  // ended by Ctrl-C once its camera's result is out
+  } cases[] = {
+      {"flash", {camera, "--virtual-time", "flash", "--json", image2_}, false},
+      {"flash --all", {camera, "--virtual-time", "flash", "--all", "--json", image2_}, false},
+      {"flash --station",
+       {camera, "--virtual-time", "flash", "--station", "--json", image2_},
+       true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string out;
+    if (test.station) {
+      RunningCli cli(CORVANE_CLI_PATH, test.arguments);
+      ASSERT_TRUE(cli.WaitForOutput(R"("event":"result")")) << cli.Stdout();
+      cli.Signal(SIGINT);
+      out = cli.Finish().out;
+    } else {
+      out = RunCli(test.arguments).out;
+    }
+    std::vector<nlohmann::json> programming;
+    for (const std::string& line : Lines(out)) {
+      const nlohmann::json event = nlohmann::json::parse(line);
+      if (event.value("phase", "") == "programming") programming.push_back(event);
+    }
+    ASSERT_FALSE(programming.empty()) << out;
+    for (std::size_t i = 0; i < programming.size(); ++i) {
+      const bool last = i + 1 == programming.size();
+      EXPECT_LE(programming[i].at("percent"), 100) << programming[i].dump();
+      EXPECT_EQ(programming[i].contains("cameraPercent"), last) << programming[i].dump();
+    }
+    EXPECT_EQ(programming.back().at("percent"), 100);
+    EXPECT_EQ(programming.back().value("cameraPercent", 0), 255);
+  }
 }
 
 TEST_F(Flash, QuietShowsOnlyTheVerdict) {

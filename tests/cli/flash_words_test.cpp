@@ -55,7 +55,7 @@ TEST(FlashWords, EveryFailureKindHasALineOfItsOwnAndANextStep) {
   const FailureFacts facts{"Permission denied", "the camera stalled the transfer", false,
                            FlashDifference{3, 0x6c, 0x93}};
   const auto kinds = FailureKinds();
-  ASSERT_EQ(kinds.back(), FlashFailure::VerificationFailed);
+  ASSERT_EQ(kinds.back(), FlashFailure::Stopped);
   for (const RunContext& run : runs) {
     std::set<std::string> lines;
     for (const FlashFailure failure : kinds) {

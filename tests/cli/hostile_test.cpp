@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "cli_process.h"
 #include "expect_message.h"
@@ -160,11 +161,12 @@ std::function<void(RunningCli&, const ScratchDir&)> SignalBeforeDownload(int sig
   };
 }
 
-// While the camera programs (for a minute, on the real clock).
+// While the camera programs (for a minute, on the real clock); `programming`
+// is how the output says it started.
 std::function<void(RunningCli&, const ScratchDir&)> SignalWhileProgramming(
-    std::vector<int> signals) {
-  return [signals](RunningCli& cli, const ScratchDir&) {
-    ASSERT_TRUE(cli.WaitForOutput("Waiting while the camera programs"));
+    std::vector<int> signals, std::string programming = "Waiting while the camera programs") {
+  return [signals, programming](RunningCli& cli, const ScratchDir&) {
+    ASSERT_TRUE(cli.WaitForOutput(programming));
     for (const int signal : signals) {
       cli.Signal(signal);
       if (signal == SIGINT) {
@@ -183,6 +185,17 @@ void Drain(int pipe) {
   ::close(pipe);
 }
 
+const std::string kJsonVerifying = R"("stage":"verifying")";
+
+// Until `text` is on stdout, then the signal.
+std::function<void(RunningCli&, const ScratchDir&)> SignalAfterOutput(const std::string& text,
+                                                                      int signal) {
+  return [text, signal](RunningCli& cli, const ScratchDir&) {
+    ASSERT_TRUE(cli.WaitForOutput(text));
+    cli.Signal(signal);
+  };
+}
+
 // The download or read-back of a 1 MiB image cannot end while the capture
 // pipe (64 KiB) is not read: the child waits between two transfers.
 std::function<void(RunningCli&, const ScratchDir&)> SignalWhileHeldAt(const std::string& stage,
@@ -190,7 +203,7 @@ std::function<void(RunningCli&, const ScratchDir&)> SignalWhileHeldAt(const std:
   return [stage, signals](RunningCli& cli, const ScratchDir& dir) {
     const int pipe = ::open(dir.Path("capture").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(pipe, 0);
-    if (stage == "Reading the flash back") {
+    if (stage == "Reading the flash back" || stage == kJsonVerifying) {
       char buffer[65536];
       pollfd poll = {pipe, POLLIN, 0};
       while (cli.Running() && cli.Stdout().find(stage) == std::string::npos) {
@@ -219,9 +232,38 @@ std::function<void(const ScratchDir&)> LargeImageAndCapturePipe() {
 std::vector<std::string> FlashLarge() {
   return {"--simulate=7:2", "--virtual-time", "--capture", "@capture", "flash", "@large.bin"};
 }
+std::vector<std::string> FlashLargeJson() {
+  return {"--simulate=7:2", "--virtual-time", "--capture", "@capture",
+          "flash",          "--json",         "@large.bin"};
+}
 
 const std::vector<std::string> kFlashForAMinute = {"--simulate=7:2:prog=60000", "flash",
                                                    "@image.bin"};
+
+// flash --json stopped by a signal: its last line is the result, which
+// names the stop as its failure, and no stage after `lastStage` (empty:
+// none at all) was announced.
+auto StoppedResult(int exitCode, std::string stateLeft, std::string lastStage) {
+  return [=](const ScratchDir&, const CliRun& run) {
+    std::vector<nlohmann::json> lines;
+    // Past the pipe's filling, when the test held stdout.
+    std::istringstream out(
+        run.out.substr(std::min(run.out.find_first_not_of('.'), run.out.size())));
+    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_FALSE(lines.empty());
+    std::string stage;
+    for (const nlohmann::json& line : lines) {
+      if (line.value("event", "") == "stage") stage = line["stage"];
+    }
+    EXPECT_EQ(stage, lastStage) << run.out;
+    const nlohmann::json& result = lines.back();
+    EXPECT_EQ(result.value("event", ""), "result") << run.out;
+    EXPECT_EQ(result.value("outcome", ""), "stopped") << run.out;
+    EXPECT_EQ(result.value("failure", ""), "stopped") << run.out;
+    EXPECT_EQ(result.value("exitCode", 0), exitCode) << run.out;
+    EXPECT_EQ(result.value("stateLeft", ""), stateLeft) << run.out;
+  };
+}
 
 auto EndsWithLine(std::string line) {
   return [line](const ScratchDir&, const CliRun& run) {
@@ -665,6 +707,7 @@ const Hostile kCases[] = {
      [](const ScratchDir&, const CliRun& run) {
        EXPECT_NE(run.err.find("stopped by SIGINT: programming not finished"), std::string::npos)
            << run.err;
+       EXPECT_EQ(run.out.find("Reading the flash back"), std::string::npos) << run.out;
      }},
     {"SIGTERM while programming stops",
      {},
@@ -684,6 +727,52 @@ const Hostile kCases[] = {
      0,
      "stopped by SIGTERM: not verified",
      {}},
+    // The same with --json: the result line names the stop, not a failure.
+    {"--json: SIGINT before the download",
+     {},
+     {"--simulate=7:2", "flash", "--json", "@image.bin"},
+     FullStdoutPipe(),
+     SignalBeforeDownload(SIGINT),
+     130,
+     0,
+     "nothing was written",
+     StoppedResult(130, "nothing written", "")},
+    {"--json: SIGTERM while --wait waits",
+     {},
+     {"--simulate=7:2:arrive=60000", "flash", "--wait", "--json", "@image.bin"},
+     {},
+     SignalAfterOutput(R"("event":"waiting")", SIGTERM),
+     143,
+     0,
+     "nothing was written",
+     StoppedResult(143, "nothing written", "")},
+    {"--json: SIGTERM while downloading",
+     LargeImageAndCapturePipe(),
+     FlashLargeJson(),
+     {},
+     SignalWhileHeldAt(R"("stage":"downloading")", {SIGTERM}),
+     143,
+     0,
+     "stopped by SIGTERM: download incomplete",
+     StoppedResult(143, "download incomplete", "downloading")},
+    {"--json: SIGINT twice while programming",
+     {},
+     {"--simulate=7:2:prog=60000", "flash", "--json", "@image.bin"},
+     {},
+     SignalWhileProgramming({SIGINT, SIGINT}, R"("stage":"programming")"),
+     130,
+     0,
+     nullptr,
+     StoppedResult(130, "programming not finished", "programming")},
+    {"--json: SIGTERM while verifying",
+     LargeImageAndCapturePipe(),
+     FlashLargeJson(),
+     {},
+     SignalWhileHeldAt(kJsonVerifying, {SIGTERM}),
+     143,
+     0,
+     "stopped by SIGTERM: not verified",
+     StoppedResult(143, "not verified", "verifying")},
     {"capture onto a full disk",
      {},
      {"--simulate", "--capture", "/dev/full", "list"},

@@ -141,6 +141,15 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   EXPECT_EQ(seen.size(), documented.size());
   checked_.push_back("flash-events");
 
+  // A camera that answers 255 per cent once done: its last programming line.
+  lines = JsonLines(
+      RunCli({"--simulate=7:2:done=255", "--virtual-time", "flash", "--json", image}).out);
+  json clamped;
+  for (const json& event : lines) {
+    if (event.value("phase", "") == "programming") clamped = event;
+  }
+  ExpectShape("flash-progress-clamped", clamped);
+
   const CliRun difference =
       RunCli({"--simulate=7:2:flip=3", "--virtual-time", "flash", "--json", image});
   ExpectShape("flash-difference", JsonLines(difference.out).back());

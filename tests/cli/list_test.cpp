@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 
 #include "cli_run.h"
 #include "expect_message.h"
@@ -32,7 +33,7 @@ TEST(List, ShowsEachCameraAsTheWindowListsIt) {
     std::int64_t deviceNumber;
     int family;
     const char* tag;
-  } expected[] = {{7, 2, "QMA"}, {-1, 0, "QMC"}, {-2147483648LL, 1, "QME"}};
+  } expected[] = {{7, 2, "QMA"}, {4294967295LL, 0, "QMC"}, {2147483648LL, 1, "QME"}};
   for (std::size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(list[i]["deviceNumber"], expected[i].deviceNumber);
@@ -40,6 +41,50 @@ TEST(List, ShowsEachCameraAsTheWindowListsIt) {
     EXPECT_EQ(list[i]["answered"], true);
     EXPECT_NE(list[i]["cameraInfo"].get<std::string>().find(expected[i].tag), std::string::npos);
   }
+}
+
+// Scripts match a camera across commands by its deviceNumber: each JSON
+// output gives the wire's unsigned number, never the window's signed one.
+TEST(List, EveryJsonOutputGivesTheSameDeviceNumber) {
+  const ScratchDir dir;
+  const std::string image = dir.Write("image.bin", SealedImage(2));
+  const std::string camera = "--simulate=4294967295:2";
+  const std::string log = dir.Path("runs.log");
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int line;  // of the JSON Lines printed; counted from the end when negative
+  } cases[] = {
+      {"list", {camera, "list", "--json"}, 0},
+      {"read", {camera, "read", "--json", "--length", "16", dir.Path("r.bin")}, 0},
+      {"flash --wait's waiting line",
+       {"--simulate=4294967295:2:arrive=100", "--virtual-time", "flash", "--wait=60", "--device",
+        "-1", "--json", image},
+       0},
+      {"flash --all's result line",
+       {camera, "--virtual-time", "flash", "--all", "--json", "--log", log, image},
+       -2},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const CliRun run = RunCli(test.arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // One document (list's spans lines), or JSON Lines.
+    std::vector<nlohmann::json> lines{nlohmann::json::parse(run.out, nullptr, false)};
+    if (lines[0].is_discarded()) {
+      lines.clear();
+      std::istringstream out(run.out);
+      for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    }
+    const auto count = static_cast<int>(lines.size());
+    const int index = test.line < 0 ? count + test.line : test.line;
+    ASSERT_TRUE(index >= 0 && index < count) << run.out;
+    const nlohmann::json& document = lines[static_cast<std::size_t>(index)];
+    const nlohmann::json& entry = document.is_array() ? document.at(0) : document;
+    EXPECT_EQ(entry.at("deviceNumber"), 4294967295u) << document.dump();
+  }
+  const std::vector<std::uint8_t> logged = dir.Read("runs.log");
+  EXPECT_EQ(nlohmann::json::parse(logged.begin(), logged.end()).at("deviceNumber"), 4294967295u);
 }
 
 TEST(List, NamesWhereEachCameraSits) {

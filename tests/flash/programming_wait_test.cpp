@@ -43,6 +43,9 @@ TEST(ProgrammingWait, EndsAsEachCameraAnswerDemands) {
   } cases[] = {
       {"programming through to 100 per cent", 3000, [](FlashScene&) {}, 5, 4, std::nullopt,
        FlashFailure::None},
+      // A faulty camera's answer: the bar stops at 100 all the same.
+      {"255 per cent once done", 3000, [](FlashScene& s) { s.camera->ReportDoneAs(255); }, 5, 4,
+       std::nullopt, FlashFailure::None},
       {"already done at the first poll", 1000, [](FlashScene&) {}, 1, 0, std::vector<int>{},
        FlashFailure::None},
       {"the first poll fails, and programming was quick", 1000,

@@ -18,6 +18,7 @@ struct ViewEvent {
   std::string text;     // status or message
   std::string caption;  // success message only
   int percent = 0;      // progress only
+  int answered = 0;     // progress only: what the camera answered
   // What the status line showed at the time (for a message: while it was open).
   std::string statusWhileOpen;
 };
@@ -43,9 +44,9 @@ class RecordingView : public FlashView {
     status_.clear();
     Add(ViewEvent::Kind::ClearStatus);
   }
-  void SetProgress(int percent) override {
-    Add(ViewEvent::Kind::Progress, {}, {}, percent);
-    if (onProgress) onProgress(percent);
+  void SetProgress(FlashProgress progress) override {
+    Add(ViewEvent::Kind::Progress, {}, {}, progress);
+    if (onProgress) onProgress(progress.percent);
   }
   void ShowFailure(FlashFailure failure, const std::string& message) override {
     failures_.push_back(failure);
@@ -77,8 +78,8 @@ class RecordingView : public FlashView {
 
  private:
   void Add(ViewEvent::Kind kind, const std::string& text = {}, const std::string& caption = {},
-           int percent = 0) {
-    events_.push_back(ViewEvent{kind, text, caption, percent, status_});
+           FlashProgress progress = {}) {
+    events_.push_back(ViewEvent{kind, text, caption, progress.percent, progress.answered, status_});
   }
   std::vector<ViewEvent> Only(ViewEvent::Kind a, ViewEvent::Kind b) const {
     std::vector<ViewEvent> picked;

@@ -269,8 +269,8 @@ void UpdaterDialog::ClearStatus() {
   UpdateData(false);
 }
 
-void UpdaterDialog::SetProgress(int percent) {
-  SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+void UpdaterDialog::SetProgress(FlashProgress progress) {
+  SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(progress.percent), 0);
   RedrawNow();
 }
 
