@@ -89,10 +89,10 @@ class Station {
     Camera& camera = known->second;
     camera.thread.join();
     camera.running = false;
-    // Only now, with its thread joined, may a signal end the station at
-    // once: the verdict is out and nothing is left running for this camera.
-    stages_.Ended(number);
     output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
+    // Only now, with its thread joined and its verdict out, may a signal end
+    // the station at once: nothing is left running or unsaid for this camera.
+    stages_.Ended(number);
     if (!camera.attached) {
       cameras_.erase(known);
     } else if (camera.again) {

@@ -251,6 +251,41 @@ TEST_F(FlashStation, ACtrlCForAnEarlierCameraDoesNotCountForTheNext) {
   EXPECT_EQ(cameras.at("2").verdicts, std::vector<std::string>{kVerified}) << run.out;
 }
 
+// A Ctrl-C just as a camera's verdict is printed (raised in that write, see
+// signal_at_write.cpp): the camera still counts as being written, so the
+// Ctrl-C only warns, the verdict comes out as the log has it, and the next
+// Ctrl-C ends the idle station.
+TEST_F(FlashStation, ACtrlCAsAVerdictIsPrintedKeepsTheVerdict) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string verdict;
+  } cases[] = {
+      {"text", {}, "camera 1 (1-1): verified\n"},
+      {"json", {"--json"}, R"({"deviceNumber":1,"event":"result","exitCode":0,)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = dir_.Path(std::string(c.name) + ".log");
+    std::vector<std::string> arguments = {"--simulate=1:2", "--virtual-time", "flash",
+                                          "--station",      "--log",          log};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(image_);
+    Surroundings surroundings;
+    surroundings.environment = {{"LD_PRELOAD", SIGNAL_AT_WRITE_PATH},
+                                {"CORVANE_SIGNAL_AT_WRITE", c.verdict}};
+    RunningCli cli(CORVANE_CLI_PATH, arguments, surroundings);
+    ASSERT_TRUE(cli.WaitForOutput(c.verdict)) << cli.Stdout();
+    const CliRun run = StopOnceSeen(cli, {}, SIGINT);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_NE(run.err.find("an update is in progress"), std::string::npos) << run.err;
+    std::ifstream file(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["outcome"], "succeeded");
+  }
+}
+
 TEST_F(FlashStation, TakesOnlyTheCamerasOnItsPorts) {
   const auto cli =
       Start("1:2:port=1-1,2:2:port=1-2,3:2:port=1-2.4:arrive=300,4:2:port=1-4:arrive=100", true,
