@@ -89,10 +89,13 @@ class Station {
     Camera& camera = known->second;
     camera.thread.join();
     camera.running = false;
-    output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
-    // Only now, with its thread joined and its verdict out, may a signal end
-    // the station at once: nothing is left running or unsaid for this camera.
-    stages_.Ended(number);
+    {
+      // A signal sees the verdict out and the run ended, or neither: an idle
+      // station that it ends at once has said all it had to.
+      const FlashInterruption::Deferral deferral;
+      output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
+      stages_.Ended(number);
+    }
     if (!camera.attached) {
       cameras_.erase(known);
     } else if (camera.again) {

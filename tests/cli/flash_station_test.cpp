@@ -306,9 +306,9 @@ TEST_F(FlashStation, NamesEachDeviceThatDidNotAnswer) {
 }
 
 // A Ctrl-C just as a camera's verdict is printed (raised in that write, see
-// signal_at_write.cpp): the camera still counts as being written, so the
-// Ctrl-C only warns, the verdict comes out as the log has it, and the next
-// Ctrl-C ends the idle station.
+// signal_at_write.cpp): it is handled once the verdict is out and the run
+// ended, so it ends the idle station at once, and stdout has the verdict
+// the log has.
 TEST_F(FlashStation, ACtrlCAsAVerdictIsPrintedKeepsTheVerdict) {
   struct Case {
     const char* name;
@@ -329,10 +329,12 @@ TEST_F(FlashStation, ACtrlCAsAVerdictIsPrintedKeepsTheVerdict) {
     surroundings.environment = {{"LD_PRELOAD", SIGNAL_AT_WRITE_PATH},
                                 {"CORVANE_SIGNAL_AT_WRITE", c.verdict}};
     RunningCli cli(CORVANE_CLI_PATH, arguments, surroundings);
-    ASSERT_TRUE(cli.WaitForOutput(c.verdict)) << cli.Stdout();
-    const CliRun run = StopOnceSeen(cli, {}, SIGINT);
+    const CliRun run = cli.Finish();
+    ExpectNoSanitizerReport(run);
     EXPECT_EQ(run.exitCode, 130) << run.err;
-    EXPECT_NE(run.err.find("an update is in progress"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("the station stopped; no camera was being written"), std::string::npos)
+        << run.err;
     std::ifstream file(log);
     std::string line;
     ASSERT_TRUE(std::getline(file, line));
