@@ -103,15 +103,18 @@ class Station {
     }
   }
 
-  // Names each device found silent since the last look, once per plugging in.
+  // Names each device found silent since the last look, once per plugging
+  // in: logged first, as a run is, and with a signal waiting until both
+  // lines are out.
   void NameSilentDevices() {
+    const FlashInterruption::Deferral deferral;
     std::set<std::uint64_t> silent;
     for (const SilentDevice& device :
          SilentDevicesOnPorts(session_.SilentDevices(), setting_.ports)) {
       silent.insert(device.arrival);
       if (named_.count(device.arrival)) continue;
-      output_.ShowSilent(device);
       LogSilentDevice(setting_.log, "flash", device, setting_.imageFacts);
+      output_.ShowSilent(device);
     }
     named_ = std::move(silent);
   }
