@@ -23,7 +23,8 @@ struct FlashDisplay {
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
              FlashDisplay display, const std::vector<std::string>& ports, RunLog* log);
 // The image into every attached camera of its family, each on a thread of
-// its own; exit 0 only when every one of them verified. `json`: JSON Lines,
+// its own; exit 0 only when every one of them verified and no device with
+// the camera's USB ids stayed silent. `json`: JSON Lines,
 // each camera's events tagged with its deviceNumber, a summary line last.
 int RunFlashAll(UsbSession& session, const std::string& path, bool json,
                 const std::vector<std::string>& ports, RunLog* log);

@@ -17,6 +17,7 @@
 #include "cli/port_path.h"
 #include "cli/program_name.h"
 #include "cli/run_verdict.h"
+#include "cli/silent_device_words.h"
 #include "cli/terminal_view.h"
 #include "flash/device_number_text.h"
 
@@ -55,32 +56,46 @@ std::vector<std::string> LineNames(const std::vector<std::uint32_t>& cameras,
   return names;
 }
 
-// The table after every camera's line.
-void PrintTable(const std::vector<CameraRun>& runs, const CameraRunViews& views,
-                const PortPathMap& portPaths) {
-  std::printf("\n%-12s %-12s %-56s %s\n", "camera", "port", "ending", "exit");
+void PrintRow(const std::string& camera, const std::string& port, const std::string& ending,
+              const std::string& code) {
+  std::printf("%-12s %-12s %-56s %s\n", camera.c_str(), port.empty() ? "-" : port.c_str(),
+              ending.c_str(), code.c_str());
+}
+
+// The table after every camera's line; the devices that did not answer at
+// the end, without a deviceNumber (as list shows them).
+void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+                const CameraRunViews& views, const PortPathMap& portPaths) {
+  std::printf("\n");
+  PrintRow("camera", "port", "ending", "exit");
   for (const CameraRun& run : runs) {
     const std::string code =
         Skipped(run) ? "-" : std::to_string(FlashExitCode(run.outcome.failure));
-    const std::string& port = portPaths.at(run.deviceNumber);
-    std::printf("%-12s %-12s %-56s %s\n", DeviceNumberText(run.deviceNumber).c_str(),
-                port.empty() ? "-" : port.c_str(), EndingText(run, views).c_str(), code.c_str());
+    PrintRow(DeviceNumberText(run.deviceNumber), portPaths.at(run.deviceNumber),
+             EndingText(run, views), code);
+  }
+  for (const SilentDevice& device : silent) {
+    PrintRow("?", device.portPath, std::string(kNoAnswer) + " (USB " + UsbIdText(device) + ")",
+             std::to_string(kExitProtocol));
   }
   std::fflush(stdout);
 }
 
 // The failures once more, on stderr.
-void PrintFailures(const std::vector<CameraRun>& runs, const CameraRunViews& views,
-                   const PortPathMap& portPaths) {
+void PrintFailures(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+                   const CameraRunViews& views, const PortPathMap& portPaths) {
   for (const CameraRun& run : runs) {
     if (run.outcome.succeeded() || Skipped(run)) continue;
     PrintFailureWords(views.WordsOf(run),
                       CameraName(run.deviceNumber, portPaths.at(run.deviceNumber)) + ": ");
   }
+  for (const SilentDevice& device : silent) PrintSilentDevice(device, "corvane-cli flash --all");
 }
 
-int WorstExitCode(const std::vector<CameraRun>& runs) {
-  ExitCode worst = kExitOk;
+// A device that did not answer was not flashed: it ends as a camera that
+// did not answer does, and may be of the image's family.
+int WorstExitCode(const std::vector<CameraRun>& runs, bool anySilent) {
+  ExitCode worst = anySilent ? kExitProtocol : kExitOk;
   bool anyFlashed = false;
   for (const CameraRun& run : runs) {
     if (Skipped(run)) continue;
@@ -88,7 +103,7 @@ int WorstExitCode(const std::vector<CameraRun>& runs) {
     const ExitCode code = FlashExitCode(run.outcome.failure);
     if (Severity(code) > Severity(worst)) worst = code;
   }
-  if (!anyFlashed) {
+  if (!anyFlashed && !anySilent) {
     PrintError("no attached camera is of the image's family; nothing was written");
     return kExitDataError;
   }
@@ -101,19 +116,35 @@ RunContext ImageRun(const std::string& path) {
 }
 
 // The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
-int Conclude(const std::vector<CameraRun>& runs, const CameraRunViews& views,
-             const PortPathMap& portPaths) {
-  PrintFailures(runs, views, portPaths);
+int Conclude(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+             const CameraRunViews& views, const PortPathMap& portPaths) {
+  PrintFailures(runs, silent, views, portPaths);
   if (const int signal = FlashInterruption::StopSignal()) {
     PrintError(std::string("stopped by ") + SignalName(signal) +
                "; the cameras not verified hold an unverified image: flash them again");
     return InterruptedExitCode(signal);
   }
-  return WorstExitCode(runs);
+  return WorstExitCode(runs, !silent.empty());
 }
 
-int FlashAllText(UsbSession& session, const std::string& path,
-                 const std::vector<std::uint32_t>& cameras, RunLog* log) {
+// What --all is to flash, and to name besides: the devices that did not answer.
+struct FlashAllSetting {
+  const std::string& path;
+  const std::vector<std::uint32_t>& cameras;
+  const std::vector<SilentDevice>& silent;
+  RunLog* log;
+  ImageFacts imageFacts;  // for the log
+};
+
+void LogSilentDevices(const FlashAllSetting& setting) {
+  for (const SilentDevice& device : setting.silent) {
+    LogSilentDevice(setting.log, "flash", device, setting.imageFacts);
+  }
+}
+
+int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
+  const std::string& path = setting.path;
+  const std::vector<std::uint32_t>& cameras = setting.cameras;
   const bool terminal = isatty(STDOUT_FILENO) == 1;
   ProgressDisplay progress(stdout, terminal);
   // Only loads and checks the image: no transfer progress to show.
@@ -121,31 +152,40 @@ int FlashAllText(UsbSession& session, const std::string& path,
   const PortPathMap portPaths = PortPaths(cameras);
   CameraLines lines(stdout, terminal, LineNames(cameras, portPaths));
   CameraLineViews views(lines, cameras, session.Failures(), path);
-  LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
+  LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
 
   const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
   if (!outcome.image.succeeded()) {
     return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
   }
-  PrintTable(outcome.cameras, views, portPaths);
-  return Conclude(outcome.cameras, views, portPaths);
+  LogSilentDevices(setting);
+  PrintTable(outcome.cameras, setting.silent, views, portPaths);
+  return Conclude(outcome.cameras, setting.silent, views, portPaths);
 }
 
 // An image that fails its checks ends with flash's own result line; else
 // the summary is the last line.
-int FlashAllJson(UsbSession& session, const std::string& path,
-                 const std::vector<std::uint32_t>& cameras, RunLog* log) {
+int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
+  const std::string& path = setting.path;
+  const std::vector<std::uint32_t>& cameras = setting.cameras;
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
   CameraJsonViews views(cameras, session.Failures(), path);
-  LoggedCameraViews logged(views, log, cameras, log ? FileFacts(path) : ImageFacts{});
+  LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
   const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
   if (!outcome.image.succeeded()) {
     const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
     PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
     return verdict.code;
   }
-  const int code = Conclude(outcome.cameras, views, views.PortPathsOf());
-  PrintJsonLine(SummaryEvent(outcome.cameras, code, views.PortPathsOf()));
+  LogSilentDevices(setting);
+  const int code = Conclude(outcome.cameras, setting.silent, views, views.PortPathsOf());
+  nlohmann::json summary = SummaryEvent(outcome.cameras, code, views.PortPathsOf());
+  summary["silentDevices"] = nlohmann::json::array();
+  for (const SilentDevice& device : setting.silent) {
+    PrintJsonLine(SilentDeviceEvent(device));
+    summary["silentDevices"].push_back(SilentDeviceJson(device));
+  }
+  PrintJsonLine(summary);
   return code;
 }
 
@@ -154,8 +194,9 @@ int FlashAllJson(UsbSession& session, const std::string& path,
 int RunFlashAll(UsbSession& session, const std::string& path, bool json,
                 const std::vector<std::string>& ports, RunLog* log) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
-  return json ? FlashAllJson(session, path, cameras, log)
-              : FlashAllText(session, path, cameras, log);
+  const std::vector<SilentDevice> silent = SilentDevicesOnPorts(session.SilentDevices(), ports);
+  const FlashAllSetting setting{path, cameras, silent, log, log ? FileFacts(path) : ImageFacts{}};
+  return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }
 
 }  // namespace corvane::cli

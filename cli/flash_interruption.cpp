@@ -23,6 +23,8 @@ std::atomic<int> stoppedStage{kNoStage};  // in effect: the stage of the first r
 std::atomic<const char*> atOnceLine{kNothingWritten};
 std::atomic<const char*> atOnceSigintOutput{nullptr};
 std::atomic<const char*> atOnceSigtermOutput{nullptr};
+std::atomic<bool> deferring{false};
+std::atomic<int> deferredSignal{0};
 
 void Write(int descriptor, const char* text) {
   // Only write(2) here: this runs in a signal handler.
@@ -35,6 +37,10 @@ void Say(const char* text) {
 }
 
 extern "C" void OnInterruption(int signal) {
+  if (deferring.load()) {
+    deferredSignal = signal;
+    return;
+  }
   if (currentStage.load() < static_cast<int>(FlashStage::Downloading)) {
     const char* output = (signal == SIGINT ? atOnceSigintOutput : atOnceSigtermOutput).load();
     if (output != nullptr) Write(STDOUT_FILENO, output);
@@ -60,6 +66,8 @@ FlashInterruption::FlashInterruption() {
   atOnceLine = kNothingWritten;
   atOnceSigintOutput = nullptr;
   atOnceSigtermOutput = nullptr;
+  deferring = false;
+  deferredSignal = 0;
   InstallInterruptionHandlers(OnInterruption);
   SetStopCheck([] { return StopSignal() != 0; });
 }
@@ -91,6 +99,15 @@ void FlashInterruption::SetAtOnceLine(const char* line) {
 void FlashInterruption::SetAtOnceOutput(const char* onSigint, const char* onSigterm) {
   atOnceSigintOutput = onSigint;
   atOnceSigtermOutput = onSigterm;
+}
+
+FlashInterruption::Deferral::Deferral() {
+  deferring = true;
+}
+
+FlashInterruption::Deferral::~Deferral() {
+  deferring = false;
+  if (const int signal = deferredSignal.exchange(0)) OnInterruption(signal);
 }
 
 int FlashInterruption::StopAsked() {

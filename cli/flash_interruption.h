@@ -49,6 +49,17 @@ class FlashInterruption {
   static int StopSignal();
   // What the stop left the camera with, e.g. "download incomplete".
   static std::string StateLeft();
+
+  // While one lives, a signal waits and is handled when it ends, as if it
+  // came then: for a step (printing a verdict and marking its run ended)
+  // that a signal must see done or not begun. Only one at a time.
+  class Deferral {
+   public:
+    Deferral();
+    ~Deferral();
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+  };
 };
 
 // What a stop in `stage` leaves the camera with, e.g. "download incomplete".

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "cli/commands.h"
@@ -22,6 +23,7 @@
 #include "cli/program_name.h"
 #include "cli/run_log.h"
 #include "cli/run_verdict.h"
+#include "cli/silent_device_words.h"
 #include "cli/station_json_lines.h"
 #include "cli/station_lines.h"
 #include "cli/station_view.h"
@@ -34,6 +36,8 @@ namespace {
 
 // Posted by a camera's thread when its run is over; wParam: deviceNumber.
 constexpr std::uint32_t kRunEnded = notify::WM_DEVICE_REMOVED + 0x100;
+// Posted from the kit's thread when a device was found silent.
+constexpr std::uint32_t kSilentFound = kRunEnded + 1;
 
 constexpr const char* kStoppedIdle =
     "corvane-cli: the station stopped; no camera was being written\n";
@@ -85,15 +89,34 @@ class Station {
     Camera& camera = known->second;
     camera.thread.join();
     camera.running = false;
-    // Only now, with its thread joined, may a signal end the station at
-    // once: the verdict is out and nothing is left running for this camera.
-    stages_.Ended(number);
-    output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
+    {
+      // A signal sees the verdict out and the run ended, or neither: an idle
+      // station that it ends at once has said all it had to.
+      const FlashInterruption::Deferral deferral;
+      output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
+      stages_.Ended(number);
+    }
     if (!camera.attached) {
       cameras_.erase(known);
     } else if (camera.again) {
       Start(number, camera);
     }
+  }
+
+  // Names each device found silent since the last look, once per plugging
+  // in: logged first, as a run is, and with a signal waiting until both
+  // lines are out.
+  void NameSilentDevices() {
+    const FlashInterruption::Deferral deferral;
+    std::set<std::uint64_t> silent;
+    for (const SilentDevice& device :
+         SilentDevicesOnPorts(session_.SilentDevices(), setting_.ports)) {
+      silent.insert(device.arrival);
+      if (named_.count(device.arrival)) continue;
+      LogSilentDevice(setting_.log, "flash", device, setting_.imageFacts);
+      output_.ShowSilent(device);
+    }
+    named_ = std::move(silent);
   }
 
   bool Running() const {
@@ -138,12 +161,30 @@ class Station {
   Setting setting_;
   StationStages stages_;
   std::map<std::uint32_t, Camera> cameras_;
+  std::set<std::uint64_t> named_;  // the arrivals of the silent devices named
+};
+
+// The kit tells of a silent device on its own thread: the news is queued for
+// the main thread, and no longer once the station is over.
+class SilentDeviceNews {
+ public:
+  explicit SilentDeviceNews(UsbSession& session) : session_(session) {
+    session.OnSilentDevice([&session] { session.Post({kSilentFound, 0, 0}); });
+  }
+  ~SilentDeviceNews() { session_.OnSilentDevice({}); }
+  SilentDeviceNews(const SilentDeviceNews&) = delete;
+  SilentDeviceNews& operator=(const SilentDeviceNews&) = delete;
+
+ private:
+  UsbSession& session_;
 };
 
 // Until a stop was asked for and no camera is being flashed any more.
 int Serve(UsbSession& session, Station& station) {
+  const SilentDeviceNews news(session);
   session.HandleNotifications();
   for (const std::uint32_t camera : session.Cameras()) station.Arrived(camera);
+  station.NameSilentDevices();
   while (!FlashInterruption::StopAsked() || station.Running()) {
     const auto message = session.AwaitNotification(-1);
     if (!message) continue;
@@ -151,6 +192,7 @@ int Serve(UsbSession& session, Station& station) {
     if (message->message == notify::WM_DEVICE_ARRIVED) station.Arrived(number);
     if (message->message == notify::WM_DEVICE_REMOVED) station.Left(number);
     if (message->message == kRunEnded) station.Ended(number);
+    if (message->message == kSilentFound) station.NameSilentDevices();
   }
   const int signal = FlashInterruption::StopAsked();
   PrintError(std::string("the station stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +

@@ -7,9 +7,9 @@
 #include "cli/camera_info_text.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/flash_words.h"
 #include "cli/json_output.h"
 #include "cli/program_name.h"
+#include "cli/silent_device_words.h"
 #include "flash/device_number_text.h"
 #include "link/camera_port.h"
 #include "link/commands.h"
@@ -38,18 +38,6 @@ ListedCamera Ask(std::uint32_t deviceNumber) {
   return camera;
 }
 
-constexpr const char* kSilent = "no answer to identity request";
-
-std::string UsbId(const SilentDevice& device) {
-  char id[16];
-  std::snprintf(id, sizeof id, "%04x:%04x", device.vendorId, device.productId);
-  return id;
-}
-
-std::string CauseOf(const SilentDevice& device) {
-  return CauseWords(device.failure, true);
-}
-
 void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent) {
   nlohmann::json list = nlohmann::json::array();
   for (const ListedCamera& camera : cameras) {
@@ -71,9 +59,9 @@ void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<Silen
                     {"family", nullptr},
                     {"cameraInfo", ""},
                     {"portPath", device.portPath},
-                    {"usbId", UsbId(device)},
-                    {"problem", kSilent},
-                    {"cause", CauseOf(device)}});
+                    {"usbId", UsbIdText(device)},
+                    {"problem", kNoAnswer},
+                    {"cause", SilentCause(device)}});
   }
   std::printf("%s\n", JsonText(list).c_str());
 }
@@ -91,8 +79,8 @@ void PrintTable(const std::vector<ListedCamera>& cameras, const std::vector<Sile
                 camera.portPath.c_str(), family.c_str(), info.c_str());
   }
   for (const SilentDevice& device : silent) {
-    std::printf("%-12s %-12s %-7s (%s: USB %s, %s)\n", "?", device.portPath.c_str(), "-", kSilent,
-                UsbId(device).c_str(), CauseOf(device).c_str());
+    std::printf("%-12s %-12s %-7s (%s: USB %s, %s)\n", "?", device.portPath.c_str(), "-", kNoAnswer,
+                UsbIdText(device).c_str(), SilentCause(device).c_str());
   }
 }
 
@@ -106,12 +94,7 @@ int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentD
     code = kExitProtocol;
   }
   for (const SilentDevice& device : silent) {
-    const std::string where = device.portPath.empty() ? "" : " at " + device.portPath;
-    PrintError("a device with the camera's USB ids " + UsbId(device) + where +
-               " is attached but gave no answer to its identity request: " + CauseOf(device));
-    PrintError(
-        "hint: unplug it and plug it in again (or switch the camera off and on), then run "
-        "`corvane-cli list` again; `--capture FILE` records what it said");
+    PrintSilentDevice(device, "corvane-cli list");
     code = kExitProtocol;
   }
   if (!problems.empty()) {

@@ -12,6 +12,7 @@
 #include "cli/json_output.h"
 #include "cli/output_target.h"
 #include "cli/program_name.h"
+#include "cli/silent_device_words.h"
 #include "flash/flash_messages.h"
 #include "image/sha256.h"
 #include "link/camera_port.h"
@@ -92,6 +93,23 @@ ImageFacts FileFacts(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
   return file.bad() || !file.is_open() ? ImageFacts{} : FactsOf(bytes);
+}
+
+void LogSilentDevice(RunLog* log, const std::string& command, const SilentDevice& device,
+                     const ImageFacts& image) {
+  if (!log) return;
+  log->Write({{"time", UtcNow()},
+              {"command", command},
+              {"portPath", device.portPath},
+              {"usbId", UsbIdText(device)},
+              {"cameraInfo", ""},
+              {"imageLength", image.length},
+              {"imageSha256", image.sha256},
+              {"outcome", "failed"},
+              {"failure", FailureName(FlashFailure::CannotContactCamera)},
+              {"exitCode", kExitProtocol},
+              {"message", SilentMessage(device)},
+              {"phasesMs", nlohmann::json::object()}});
 }
 
 class LoggedRun::TimedView : public FlashView {

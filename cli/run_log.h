@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/silent_devices.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
 
@@ -50,6 +51,12 @@ struct ImageFacts {
 ImageFacts FactsOf(const std::vector<std::uint8_t>& bytes);
 // Of the file as it is now; empty facts when it cannot be read.
 ImageFacts FileFacts(const std::string& path);
+
+// A device with the camera's USB ids that did not answer, so was not
+// flashed: a line of its own, named by its port path and USB ids, with no
+// deviceNumber (it never got one); does nothing without a log.
+void LogSilentDevice(RunLog* log, const std::string& command, const SilentDevice& device,
+                     const ImageFacts& image);
 
 // One camera's run as the log records it; does nothing without a log. Asks
 // the camera for its info when made, before the run talks to it.

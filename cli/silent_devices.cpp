@@ -15,8 +15,8 @@ void SilentDeviceWatch::Arrived(kit::BusDeviceId device, const kit::DeviceInfo& 
     std::lock_guard lock(mutex_);
     Watched& watched = attached_[device];
     watched.arrival = ++arrivals_;
-    watched.device =
-        SilentDevice{info.device.idVendor, info.device.idProduct, info.portPath, std::nullopt};
+    watched.device = SilentDevice{info.device.idVendor, info.device.idProduct, info.portPath,
+                                  std::nullopt, watched.arrival};
   }
   events_->Arrived(device, info);
 }
@@ -31,26 +31,43 @@ void SilentDeviceWatch::Left(kit::BusDeviceId device) {
 
 DWORD SilentDeviceWatch::ClaimInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) {
   const DWORD status = inner_->ClaimInterface(device, interfaceNumber);
-  std::lock_guard lock(mutex_);
-  const auto it = attached_.find(device);
-  if (it == attached_.end()) return status;
-  if (status == KIT_SUCCESS) {
-    it->second.claimed = true;
-    it->second.refused = false;
-  } else {
-    it->second.refused = true;
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = attached_.find(device);
+    if (it == attached_.end()) return status;
+    it->second.claimed = status == KIT_SUCCESS;
+    it->second.refused = status != KIT_SUCCESS;
+    if (status == KIT_SUCCESS) return status;
     it->second.device.failure = status;
   }
+  Tell();
   return status;
 }
 
 void SilentDeviceWatch::ReleaseInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) {
   inner_->ReleaseInterface(device, interfaceNumber);
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = attached_.find(device);
+    if (it == attached_.end() || !it->second.claimed) return;
+    it->second.claimed = false;
+    it->second.refused = true;
+  }
+  Tell();
+}
+
+void SilentDeviceWatch::OnSilent(std::function<void()> listener) {
   std::lock_guard lock(mutex_);
-  const auto it = attached_.find(device);
-  if (it == attached_.end() || !it->second.claimed) return;
-  it->second.claimed = false;
-  it->second.refused = true;
+  listener_ = std::move(listener);
+}
+
+void SilentDeviceWatch::Tell() const {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = listener_;
+  }
+  if (listener) listener();
 }
 
 DWORD SilentDeviceWatch::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,

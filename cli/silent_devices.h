@@ -7,6 +7,7 @@
 // claimed and released again (or could not be claimed) is there but did not
 // answer; it never reaches the device table, so nothing else shows it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,8 @@ struct SilentDevice {
   // The status of its last failed transfer or claim; nothing when every one
   // went through (it answered with an error status).
   std::optional<DWORD> failure;
+  // Tells one plugging in from another: counts up with each arrival.
+  std::uint64_t arrival = 0;
 };
 
 class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
@@ -47,6 +50,10 @@ class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
   // The identity requests were given up on: each attached device never asked
   // (its interface never claimed) did not answer either, for `status`.
   void CountUnaskedAsSilent(DWORD status);
+  // Called on the kit's thread, with no lock held, whenever an attached
+  // device is found silent (also when its interface is released as the kit
+  // closes, which a listener should not outlive); empty: none.
+  void OnSilent(std::function<void()> listener);
 
  private:
   struct Watched {
@@ -60,6 +67,7 @@ class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
   void Left(kit::BusDeviceId device) override;
   void EnumerationComplete() override { events_->EnumerationComplete(); }
   DWORD Noted(kit::BusDeviceId device, DWORD status);
+  void Tell() const;
 
   std::unique_ptr<kit::Bus> inner_;
   const kit::DeviceIds ids_;
@@ -67,6 +75,7 @@ class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
   mutable std::mutex mutex_;
   std::map<kit::BusDeviceId, Watched> attached_;
   std::uint64_t arrivals_ = 0;
+  std::function<void()> listener_;
 };
 
 }  // namespace corvane::cli

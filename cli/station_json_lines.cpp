@@ -4,6 +4,7 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
+#include "cli/silent_device_words.h"
 
 namespace corvane::cli {
 namespace {
@@ -59,6 +60,11 @@ void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerd
   std::lock_guard lock(mutex_);
   PrintLocked(deviceNumber, ResultOf(verdict));
   portPaths_.erase(deviceNumber);
+}
+
+void StationJsonLines::ShowSilent(const SilentDevice& device) {
+  std::lock_guard lock(mutex_);
+  PrintJsonLine(SilentDeviceEvent(device));
 }
 
 void StationJsonLines::PrintLocked(std::uint32_t deviceNumber, nlohmann::json event) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "cli/camera_lines.h"
+#include "cli/exit_codes.h"
 #include "cli/flash_words.h"
+#include "cli/silent_device_words.h"
 
 namespace corvane::cli {
 
@@ -47,6 +49,13 @@ void StationLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict&
   const std::string name = line ? line->name : CameraName(deviceNumber);
   std::erase_if(lines_, [&](const Line& shown) { return shown.deviceNumber == deviceNumber; });
   Print(name + ": " + verdict.text);
+}
+
+void StationLines::ShowSilent(const SilentDevice& device) {
+  std::string name = "device " + UsbIdText(device);
+  if (!device.portPath.empty()) name += " (" + device.portPath + ")";
+  std::lock_guard lock(mutex_);
+  Print(name + ": failed, exit " + std::to_string(kExitProtocol) + ": " + SilentMessage(device));
 }
 
 void StationLines::Say(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/flash_words.h"
+#include "cli/silent_devices.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_progress.h"
 #include "flash/flash_stage.h"
@@ -36,6 +37,9 @@ class StationOutput {
   virtual void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) = 0;
   // The camera's run is over.
   virtual void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) = 0;
+  // A device with the camera's USB ids arrived and did not answer: it is
+  // not flashed, and ends as a camera that did not answer (exit 76).
+  virtual void ShowSilent(const SilentDevice& device) = 0;
 };
 
 }  // namespace corvane::cli

@@ -61,6 +61,9 @@ class UsbSession {
   // Attached devices with the camera's USB ids that did not answer their
   // identity requests, so are no camera of Cameras().
   std::vector<SilentDevice> SilentDevices() const { return watch_->SilentDevices(); }
+  // Calls `listener` on the kit's thread whenever a device is found silent;
+  // reset it (empty) before the session ends.
+  void OnSilentDevice(std::function<void()> listener) { watch_->OnSilent(std::move(listener)); }
   // Call after the command's own verdict. When the capture file could not be
   // written completely, says so on stderr and turns a success into
   // kExitOutputLost; returns `code` otherwise.

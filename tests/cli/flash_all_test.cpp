@@ -27,7 +27,7 @@ struct SummaryRow {
   std::string port;
 };
 
-// The table's rows by deviceNumber, from the lines after its heading: the
+// The table's rows by deviceNumber (or "? PORT"), from the lines after its heading: the
 // columns camera, port, ending and exit.
 std::map<std::string, SummaryRow> Summary(const std::string& out) {
   std::map<std::string, SummaryRow> rows;
@@ -41,7 +41,10 @@ std::map<std::string, SummaryRow> Summary(const std::string& out) {
         const std::string text = line.substr(from, width);
         return text.substr(0, text.find_last_not_of(' ') + 1);
       };
-      rows[column(0, 12)] = {column(26, 56), line.substr(83), column(13, 12)};
+      // A device that did not answer has no deviceNumber: "? PORT".
+      std::string camera = column(0, 12);
+      if (camera == "?") camera += " " + column(13, 12);
+      rows[camera] = {column(26, 56), line.substr(83), column(13, 12)};
     }
   }
   return rows;
@@ -144,6 +147,34 @@ TEST_F(FlashAll, AFailingCameraDoesNotStopTheOthersAndTheWorstEndingDecides) {
         "camera 9 (1-3): the flash of the camera does not read back as " + image_ +
             ": first difference at offset 3 (0x3)",
         "camera 9 (1-3): hint: run the flash again"}},
+      {"a device silent at its identity request",
+       "1:2,5:2:mute,6:2",
+       76,
+       {{"1", {"verified", "0"}},
+        {"? 1-2", {"no answer to identity request (USB 1209:0001)", "76"}},
+        {"6", {"verified", "0"}}},
+       {"a device with the camera's USB ids 1209:0001 at 1-2 is attached but gave no answer to its "
+        "identity request: the camera did not answer in time",
+        "hint: unplug it and plug it in again"}},
+      {"one answering its identity request with an error, beside one of another family",
+       "1:0,5:2:step=0",
+       76,
+       {{"1", {"skipped: of another family than the image", "-"}},
+        {"? 1-2", {"no answer to identity request (USB 1209:0001)", "76"}}},
+       {"a device with the camera's USB ids 1209:0001 at 1-2 is attached but gave no answer to its "
+        "identity request: the camera answered with an error",
+        "hint: unplug it and plug it in again"}},
+      {"a wrong flash outweighs a silent device",
+       "5:2:mute,9:2:flip=3",
+       74,
+       {{"? 1-1", {"no answer to identity request (USB 1209:0001)", "76"}},
+        {"9", {"flash differs from image", "74"}}},
+       {"camera 9 (1-2): the flash of the camera does not read back as " + image_ +
+            ": first difference at offset 3 (0x3)",
+        "camera 9 (1-2): hint: run the flash again",
+        "a device with the camera's USB ids 1209:0001 at 1-1 is attached but gave no answer to its "
+        "identity request: the camera did not answer in time",
+        "hint: unplug it and plug it in again"}},
   };
   for (const Mix& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +195,7 @@ TEST_F(FlashAll, AFailingCameraDoesNotStopTheOthersAndTheWorstEndingDecides) {
 }
 
 TEST_F(FlashAll, JsonGivesEachCameraItsOwnWholeLinesAndASummaryLast) {
-  const CliRun run = RunCli({"--simulate=1:2,2:0,3:2:refuse,4:2:flip=3,5:2,6:2,7:2,8:2",
+  const CliRun run = RunCli({"--simulate=1:2,2:0,3:2:refuse,4:2:flip=3,5:2,6:2,7:2,8:2,9:2:mute",
                              "--virtual-time", "flash", "--all", "--json", image_});
   EXPECT_EQ(run.exitCode, 74) << run.err;
   std::vector<nlohmann::json> lines;
@@ -205,6 +236,20 @@ TEST_F(FlashAll, JsonGivesEachCameraItsOwnWholeLinesAndASummaryLast) {
     EXPECT_EQ(summary["cameras"][row++]["outcome"], outcome);
   }
   EXPECT_EQ(events[4].back()["difference"]["offset"], 3);
+
+  // The device that did not answer: a line of its own before the summary,
+  // and in the summary's list of them.
+  const nlohmann::json silent = {{"event", "silent-device"},
+                                 {"portPath", "1-9"},
+                                 {"usbId", "1209:0001"},
+                                 {"problem", "no answer to identity request"},
+                                 {"cause", "the camera did not answer in time"},
+                                 {"outcome", "failed"},
+                                 {"exitCode", 76}};
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), silent), 1) << run.out;
+  nlohmann::json listed = silent;
+  listed.erase("event");
+  EXPECT_EQ(summary["silentDevices"], nlohmann::json::array({listed}));
 }
 
 TEST_F(FlashAll, EndsBeforeAnyCameraWhenNothingCanBeFlashed) {

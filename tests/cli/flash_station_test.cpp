@@ -251,6 +251,97 @@ TEST_F(FlashStation, ACtrlCForAnEarlierCameraDoesNotCountForTheNext) {
   EXPECT_EQ(cameras.at("2").verdicts, std::vector<std::string>{kVerified}) << run.out;
 }
 
+// A device with the camera's USB ids that arrives and does not answer its
+// identity request gets a line of its own, once per plugging in, whether it
+// was there at the start or came later; another slot's is left alone.
+TEST_F(FlashStation, NamesEachDeviceThatDidNotAnswer) {
+  const std::string silent = "failed, exit 76: no answer to identity request: ";
+  const std::string late = silent + "the camera did not answer in time";
+  const std::string refused = silent + "the camera answered with an error";
+  struct Case {
+    const char* name;
+    std::string cameras;
+    std::vector<std::string> options;
+    std::vector<std::string> lines;
+    std::string absent;
+  } cases[] = {
+      {"there at the start",
+       "1:2,5:2:mute",
+       {},
+       {"device 1209:0001 (1-2): " + late, "camera 1 (1-1): verified"},
+       "camera 5"},
+      {"arriving later, answering with an error",
+       "1:2,6:2:step=0:arrive=300",
+       {},
+       {"camera 1 (1-1): verified", "device 1209:0001 (1-2): " + refused},
+       "camera 6"},
+      {"plugged in twice",
+       "5:2:mute:leave=200:replug=100,7:2:arrive=600",
+       {},
+       {"device 1209:0001 (1-1): " + late, "device 1209:0001 (1-1): " + late,
+        "camera 7 (1-2): verified"},
+       "camera 5"},
+      {"only on the station's ports",
+       "5:2:mute:port=1-5,1:2:port=1-1:arrive=100,6:2:mute:port=1-6:arrive=300",
+       {"--port", "1-1", "--port", "1-6"},
+       {"camera 1 (1-1): verified", "device 1209:0001 (1-6): " + late},
+       "(1-5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cli = Start(c.cameras, true, c.options);
+    const CliRun run = StopOnceSeen(*cli, c.lines, SIGINT);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    // Each line as often as expected; the cameras' threads decide the order.
+    std::vector<std::string> expected = c.lines, named;
+    for (const std::string& line : Lines(run.out)) {
+      if (std::find(expected.begin(), expected.end(), line) != expected.end())
+        named.push_back(line);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, expected) << run.out;
+    EXPECT_EQ(run.out.find(c.absent), std::string::npos) << run.out;
+  }
+}
+
+// A Ctrl-C just as a camera's verdict is printed (raised in that write, see
+// signal_at_write.cpp): it is handled once the verdict is out and the run
+// ended, so it ends the idle station at once, and stdout has the verdict
+// the log has.
+TEST_F(FlashStation, ACtrlCAsAVerdictIsPrintedKeepsTheVerdict) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string verdict;
+  } cases[] = {
+      {"text", {}, "camera 1 (1-1): verified\n"},
+      {"json", {"--json"}, R"({"deviceNumber":1,"event":"result","exitCode":0,)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = dir_.Path(std::string(c.name) + ".log");
+    std::vector<std::string> arguments = {"--simulate=1:2", "--virtual-time", "flash",
+                                          "--station",      "--log",          log};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(image_);
+    Surroundings surroundings;
+    surroundings.environment = {{"LD_PRELOAD", SIGNAL_AT_WRITE_PATH},
+                                {"CORVANE_SIGNAL_AT_WRITE", c.verdict}};
+    RunningCli cli(CORVANE_CLI_PATH, arguments, surroundings);
+    const CliRun run = cli.Finish();
+    ExpectNoSanitizerReport(run);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("the station stopped; no camera was being written"), std::string::npos)
+        << run.err;
+    std::ifstream file(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["outcome"], "succeeded");
+  }
+}
+
 TEST_F(FlashStation, TakesOnlyTheCamerasOnItsPorts) {
   const auto cli =
       Start("1:2:port=1-1,2:2:port=1-2,3:2:port=1-2.4:arrive=300,4:2:port=1-4:arrive=100", true,
@@ -333,6 +424,21 @@ TEST_F(FlashStation, JsonGivesEachRunItsTaggedLinesAndAResultLine) {
   EXPECT_EQ((*failed)["failure"], "download-failed");
   EXPECT_EQ((*failed)["exitCode"], 76);
   EXPECT_EQ((*failed)["message"], "the download to the camera failed: the camera left the bus");
+}
+
+TEST_F(FlashStation, JsonGivesADeviceThatDidNotAnswerItsOwnLine) {
+  const auto cli = Start("1:2,6:2:mute:arrive=300", true, {"--json"});
+  const CliRun run = StopOnceSeen(*cli,
+                                  {R"({"cause":"the camera did not answer in time",)"
+                                   R"("event":"silent-device","exitCode":76,)"
+                                   R"("outcome":"failed","portPath":"1-2",)"
+                                   R"("problem":"no answer to identity request",)"
+                                   R"("usbId":"1209:0001"})"},
+                                  SIGINT);
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  const auto lines = JsonLines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["event"], "stopped") << run.out;
 }
 
 TEST_F(FlashStation, JsonTellsWhatAStopLeftEachCameraWith) {

@@ -634,6 +634,18 @@ const Hostile kCases[] = {
      0,
      nullptr,
      {}},
+    {"flash --all with a device that did not answer keeps its code when stdout is closed",
+     {},
+     {"--simulate=1:2,5:2:mute", "--virtual-time", "flash", "--all", "@image.bin"},
+     ClosedStdout(),
+     {},
+     76,
+     0,
+     nullptr,
+     [](const ScratchDir&, const CliRun& run) {
+       EXPECT_NE(run.err.find("1209:0001 at 1-2 is attached but gave no answer"), std::string::npos)
+           << run.err;
+     }},
     {"capture cut short by a file-size limit",
      {},
      {"--simulate=7:2", "--virtual-time", "--capture", "@run.pcap", "flash", "@image.bin"},

@@ -189,8 +189,8 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   stopped.Signal(SIGTERM);
   ExpectShape("flash-stopped", JsonLines(stopped.Finish().out).back());
 
-  const CliRun several =
-      RunCli({"--simulate=1:2,3:2:flip=3", "--virtual-time", "flash", "--all", "--json", image});
+  const CliRun several = RunCli(
+      {"--simulate=1:2,3:2:flip=3,4:2:mute", "--virtual-time", "flash", "--all", "--json", image});
   lines = JsonLines(several.out);
   ASSERT_FALSE(lines.empty());
   ExpectShape("flash-all-summary", lines.back());
@@ -199,6 +199,7 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   for (const json& event : examples_["flash-all-events"]) cameraEvents.push_back(Shape(event));
   seen.clear();
   for (const json& event : lines) {
+    if (event["event"] == "silent-device") ExpectShape("flash-all-silent", event);
     if (!event.contains("deviceNumber")) continue;  // the image's stages, checked above
     EXPECT_NE(std::find(cameraEvents.begin(), cameraEvents.end(), Shape(event)), cameraEvents.end())
         << event.dump();
@@ -211,12 +212,13 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   checked_.push_back("flash-all-events");
 
   // The station, ended once its three cameras are done: one verified, one of
-  // another family, one whose flash reads back wrong.
-  RunningCli station(CORVANE_CLI_PATH, {"--simulate=1:2,2:0,3:2:flip=3", "--virtual-time", "flash",
-                                        "--station", "--json", image});
+  // another family, one whose flash reads back wrong; and a device that did
+  // not answer.
+  RunningCli station(CORVANE_CLI_PATH, {"--simulate=1:2,2:0,3:2:flip=3,4:2:mute", "--virtual-time",
+                                        "flash", "--station", "--json", image});
   for (const char* camera :
        {"\"deviceNumber\":1,\"event\":\"result\"", "\"deviceNumber\":2,\"event\":\"result\"",
-        "\"deviceNumber\":3,\"difference\""}) {
+        "\"deviceNumber\":3,\"difference\"", "\"event\":\"silent-device\""}) {
     ASSERT_TRUE(station.WaitForOutput(camera)) << station.Stdout();
   }
   station.Signal(SIGINT);
@@ -235,12 +237,16 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   EXPECT_EQ(seen.size(), stationShapes.size());
   checked_.push_back("station-events");
 
-  ASSERT_EQ(RunCli({"--simulate=7:2", "--virtual-time", "flash", "--all", "--log",
+  // A camera's run, then the device that did not answer.
+  ASSERT_EQ(RunCli({"--simulate=7:2,8:2:mute", "--virtual-time", "flash", "--all", "--log",
                     dir_.Path("station.log"), image})
                 .exitCode,
-            0);
+            76);
   const std::vector<std::uint8_t> log = dir_.Read("station.log");
-  ExpectShape("log", json::parse(std::string(log.begin(), log.end())));
+  const std::vector<json> logLines = JsonLines(std::string(log.begin(), log.end()));
+  ASSERT_EQ(logLines.size(), 2u);
+  ExpectShape("log", logLines[0]);
+  ExpectShape("log-silent", logLines[1]);
 
   std::vector<std::string> all;
   for (const auto& [name, example] : examples_) all.push_back(name);

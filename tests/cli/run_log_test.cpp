@@ -131,6 +131,39 @@ TEST_F(RunLog, HoldsOnlyWholeLinesWhenCutShortBetweenCameras) {
   }
 }
 
+// A device with the camera's USB ids that did not answer is not flashed,
+// and the log says so in a line of its own, under --all and at the station.
+TEST_F(RunLog, ADeviceThatDidNotAnswerHasALineOfItsOwn) {
+  EXPECT_EQ(Run("--simulate=1:2,5:2:mute", {"flash", "--all", imagePath_}).exitCode, 76);
+  RunningCli station(CORVANE_CLI_PATH,
+                     {"--simulate=6:2:step=0:arrive=100", "--virtual-time", "flash", "--station",
+                      "--log", dir_.Path("station.log"), imagePath_});
+  ASSERT_TRUE(station.WaitForOutput("(1-1): failed, exit 76: no answer to identity request"))
+      << station.Stdout();
+  station.Signal(SIGINT);
+  EXPECT_EQ(station.Finish().exitCode, 130);
+
+  const std::vector<json> lines = LogLines(dir_);
+  ASSERT_EQ(lines.size(), 3u);
+  ExpectRecord(lines[0], "flash", "succeeded");
+  const std::pair<const char*, const char*> silent[] = {
+      {"1-2", "the camera did not answer in time"}, {"1-1", "the camera answered with an error"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const json& line = lines[i + 1];
+    SCOPED_TRACE(line.dump());
+    EXPECT_EQ(line["command"], "flash");
+    EXPECT_EQ(line["outcome"], "failed");
+    EXPECT_EQ(line["failure"], "cannot-contact-camera");
+    EXPECT_EQ(line["exitCode"], 76);
+    EXPECT_EQ(line["portPath"], silent[i].first);
+    EXPECT_EQ(line["usbId"], "1209:0001");
+    EXPECT_EQ(line["message"], std::string("no answer to identity request: ") + silent[i].second);
+    EXPECT_FALSE(line.contains("deviceNumber"));
+    EXPECT_EQ(line["imageSha256"], imageSha_);
+    EXPECT_EQ(line["time"].get<std::string>().size(), 24u);
+  }
+}
+
 TEST_F(RunLog, ALogThatCannotBeKeptIsAnErrorOfItsOwn) {
   const CliRun unopenable = RunCli({"--simulate=7:2", "--virtual-time", "flash", "--log",
                                     dir_.Path("no/such/dir.log"), imagePath_});
