@@ -138,8 +138,7 @@ DWORD LibusbBus::WatchChanges() {
   hotplugRegistered_ = false;
   if (watch_.alwaysList || libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) {
     watcher_.emplace(
-        context_, [this](libusb_device* device) { return Reports(device); }, changes_,
-        watch_.listingInterval);
+        context_, [this](libusb_device* device) { return Reports(device); }, changes_, watch_);
     return KIT_SUCCESS;
   }
   const int registered = libusb_hotplug_register_callback(

@@ -11,7 +11,8 @@
 // Threads: a libusb event thread of the bus's runs libusb's event handling,
 // where the hotplug callback only takes a reference to the device and
 // queues it, and where every transfer completes. Where libusb has no
-// hotplug, a watcher thread lists the devices again and queues what changed. A worker thread of the
+// hotplug, a watcher thread lists the devices again and queues what changed,
+// woken by the system's notices (a thread of theirs). A worker thread of the
 // bus's opens the queued devices, reads their descriptors and makes every
 // BusEvents call, so no event call ever runs inside libusb's event handling
 // (where synchronous transfers fail). Transfers run on the caller's thread
@@ -19,7 +20,6 @@
 #include <libusb.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,17 +31,11 @@
 
 #include "kit/bus.h"
 #include "kit/libusb/device_change_queue.h"
+#include "kit/libusb/device_change_watch.h"
 #include "kit/libusb/device_list_watcher.h"
 #include "kit/libusb/opened_device.h"
 
 namespace corvane::kit {
-
-// How the bus learns of devices coming and going: from libusb's hotplug
-// notifications where libusb has them, else by listing the devices again.
-struct DeviceChangeWatch {
-  bool alwaysList = false;  // lists also where hotplug is there (tests do)
-  std::chrono::milliseconds listingInterval{500};
-};
 
 class LibusbBus final : public Bus {
  public:

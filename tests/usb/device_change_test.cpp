@@ -14,6 +14,7 @@
 
 #include "tests/usb/libusb_bus_fixture.h"
 #include "tests/usb/loopback_peer.h"
+#include "tests/usb/manual_notices.h"
 
 namespace corvane::usbtest {
 namespace {
@@ -165,6 +166,50 @@ TEST_F(ListingStopTest, StopsInTheMiddleOfAnInterval) {
   ASSERT_EQ(stopping.wait_for(std::chrono::seconds(10)), std::future_status::ready)
       << "the watcher waits out its interval";
   EXPECT_THAT(Kinds(events_.Events()), ElementsAre(Kind::Arrived, Kind::EnumerationComplete));
+}
+
+// Where the system gives notices of devices coming and going (Windows), the
+// bus lists at once on each. Its intervals are an hour, so that only a
+// notice can explain a prompt report.
+class NoticedListingTest : public LibusbBusTest {
+ protected:
+  explicit NoticedListingTest(ManualNotices::System system = ManualNotices::System::kGives,
+                              std::chrono::milliseconds listingInterval = std::chrono::hours(1))
+      : LibusbBusTest({.alwaysList = true,
+                       .listingInterval = listingInterval,
+                       .noticedListingInterval = std::chrono::hours(1),
+                       .notices = &notices_}),
+        notices_(system) {}
+  ~NoticedListingTest() override { bus_.Stop(); }  // before the notices go
+
+  ManualNotices notices_;
+};
+
+TEST_F(NoticedListingTest, ListsAtOnceOnANoticeUntilStopped) {
+  Start();
+  const UsbTestbed::DeviceNumber device = testbed_.Plug(std::make_shared<LoopbackPeer>());
+  ASSERT_TRUE(notices_.Notify());
+  ASSERT_TRUE(events_.WaitFor(Kind::Arrived));
+  testbed_.Unplug(device);
+  ASSERT_TRUE(notices_.Notify());
+  ASSERT_TRUE(events_.WaitFor(Kind::Left));
+
+  bus_.Stop();
+  EXPECT_FALSE(notices_.Notify()) << "the stopped bus still takes notices";
+  EXPECT_THAT(Kinds(events_.Events()),
+              ElementsAre(Kind::EnumerationComplete, Kind::Arrived, Kind::Left));
+}
+
+// Refused notices leave the bus listing at the interval for no notices.
+class RefusedNoticesTest : public NoticedListingTest {
+ protected:
+  RefusedNoticesTest() : NoticedListingTest(ManualNotices::System::kRefuses, kListingInterval) {}
+};
+
+TEST_F(RefusedNoticesTest, ListsAtTheShortInterval) {
+  Start();
+  testbed_.Plug(std::make_shared<LoopbackPeer>());
+  EXPECT_TRUE(events_.WaitFor(Kind::Arrived));
 }
 
 }  // namespace
