@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/access_hint.h"
 #include "cli/failure.h"
 #include "cli/kit_status_text.h"
 #include "cli/port_path.h"
@@ -30,16 +31,19 @@ std::string WithProblems(std::string text, const std::vector<kit::AccessProblem>
 
 std::string AccessProblemsText(const std::vector<kit::AccessProblem>& problems) {
   std::string text;
-  bool permission = false;
+  std::vector<std::string> hints;
   for (const kit::AccessProblem& problem : problems) {
     char ids[16];
     std::snprintf(ids, sizeof ids, "%04x:%04x", problem.vendorId, problem.productId);
     if (!text.empty()) text += "; ";
     text += "the camera " + std::string(ids) + " at " + problem.location + " cannot be opened (" +
             KitStatusText(problem.status) + ")";
-    permission = permission || problem.status == KIT_NO_PERMISSION;
+    const std::string hint = AccessHint(problem.status);
+    if (!hint.empty() && std::find(hints.begin(), hints.end(), hint) == hints.end()) {
+      hints.push_back(hint);
+    }
   }
-  if (permission) text += "; the udev rule of the installation grants access, see README";
+  for (const std::string& hint : hints) text += "; " + hint;
   return text;
 }
 

@@ -117,9 +117,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
                          ->add_flag("--all", options.all,
                                     "Flash every attached camera of the image's family at once")
                          ->excludes(device);
-  flash
-      ->add_option("--port", options.ports,
-                   "Only a camera on this USB port path, as list shows it (e.g. 1-4.2); repeatable")
+  flash->add_option("--port", options.ports, kPortHelp)
       ->type_name("PATH")
       ->allow_extra_args(false);  // one path each time: FILE follows
   AddLogOption(*flash, options);

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/failure_notes.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "link/device_table.h"
+#include "platform/path_status_text.h"
 
 namespace corvane::cli {
 namespace {
@@ -12,14 +10,6 @@ namespace {
 bool Attached(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* device) {
   std::uint16_t linkTag = 0;
   return Succeeded(FindDevice(deviceNumber, device, &linkTag));
-}
-
-// Why a file cannot be opened, as far as its status tells (a missing file,
-// a folder that may not be searched); empty when it is there.
-std::string StatusText(const std::string& path) {
-  std::error_code error;
-  static_cast<void>(std::filesystem::status(path, error));
-  return error ? error.message() : std::string();
 }
 
 bool WithCamera(FlashFailure failure) {
@@ -39,7 +29,7 @@ void FailureNotes::Entered(FlashStage stage) {
 void FailureNotes::Failed(FlashFailure failure, const std::string& message) {
   facts_ = FailureFacts{};
   if (failure == FlashFailure::FileSystemError) facts_.systemText = message;
-  if (failure == FlashFailure::CannotOpenFile) facts_.systemText = StatusText(path_);
+  if (failure == FlashFailure::CannotOpenFile) facts_.systemText = PathStatusText(path_);
   if (!WithCamera(failure)) return;
   facts_.cause = CameraCauseWords();
   facts_.answered = !LastFailure() && StillAttached();

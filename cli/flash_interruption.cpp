@@ -45,7 +45,7 @@ extern "C" void OnInterruption(int signal) {
     const char* output = (signal == SIGINT ? atOnceSigintOutput : atOnceSigtermOutput).load();
     if (output != nullptr) Write(STDOUT_FILENO, output);
     Say(atOnceLine.load());
-    ::_exit(InterruptedExitCode(signal));
+    EndAtOnce(InterruptedExitCode(signal));
   }
   if (signal == SIGINT && interruptCount.fetch_add(1) == 0) {
     Say("corvane-cli: an update is in progress; stopping now leaves the camera with an "

@@ -3,6 +3,24 @@
 // The longer texts of corvane-cli's --help.
 namespace corvane::cli {
 
+// What keeps a camera from being opened differs: a udev rule on Linux, on
+// Windows another program holding it or its driver.
+#ifdef _WIN32
+#define CORVANE_NO_ACCESS_EXIT_LINE                                                 \
+  "  77  a camera is attached but may not be opened (another program has it open, " \
+  "or its driver is not installed: see README)"
+#define CORVANE_CONSOLE_EVENTS_LINE \
+  "\n  Ctrl-Break, closing the console window, logoff and shutdown act as SIGTERM."
+#else
+#define CORVANE_NO_ACCESS_EXIT_LINE \
+  "  77  a camera is attached but may not be opened (see the udev rule in README)"
+#define CORVANE_CONSOLE_EVENTS_LINE ""
+#endif
+
+inline constexpr const char* kPortHelp =
+    "Only a camera on this USB port path, as list shows it (e.g. 1-4.2): the bus number and the "
+    "chain of hub ports down to the camera, as libusb reports them (on Windows too); repeatable";
+
 inline constexpr const char* kExitCodesText = R"(Exit codes:
   0   done: the image is intact, the camera is updated and verified
   64  the command line is wrong, or names no single camera (several attached)
@@ -16,7 +34,7 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
   74  the camera's flash does not read back as the file
   75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should
-  77  a camera is attached but may not be opened (see the udev rule in README)
+)" CORVANE_NO_ACCESS_EXIT_LINE R"(
   78  flash --wait: no camera was plugged in within its SECONDS
   130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
 
@@ -41,6 +59,6 @@ inline constexpr const char* kInterruptionText = R"(Interruption (Ctrl-C, SIGTER
   first Ctrl-C only warns and the update goes on; a second Ctrl-C or a SIGTERM
   stops it before the next transfer, releases the camera and says what it was
   left with: "download incomplete", "programming not finished" or "not
-  verified" (exit 130 or 143). Flash the camera again before using it.)";
+  verified" (exit 130 or 143). Flash the camera again before using it.)" CORVANE_CONSOLE_EVENTS_LINE;
 
 }  // namespace corvane::cli

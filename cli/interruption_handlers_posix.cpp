@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/interruption_handlers.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace corvane::cli {
@@ -29,6 +31,10 @@ void InstallInterruptionHandlers(InterruptionHandler handler) {
 void RestoreInterruptionHandlers() {
   ::sigaction(SIGINT, &previousInt, nullptr);
   ::sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
+void EndAtOnce(int exitCode) {
+  ::_exit(exitCode);
 }
 
 }  // namespace corvane::cli

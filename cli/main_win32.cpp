@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/console_code_page.h"
+#include "cli/interruption_handlers.h"
 #include "platform/wide_text.h"
 
 // The arguments arrive as UTF-16 and go on as UTF-8, like every text of ours;
-// the console is told that the output is UTF-8 too.
+// the console is told that the output is UTF-8 too, until the program ends.
 int wmain(int argc, wchar_t** argv) {
-  SetConsoleOutputCP(CP_UTF8);
+  corvane::cli::UseUtf8ConsoleOutput();
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(corvane::Utf8FromWide(argv[i]));
   std::vector<char*> pointers;
   for (auto& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
-  return corvane::cli::RunCommandLine(argc, pointers.data());
+  const int code = corvane::cli::RunCommandLine(argc, pointers.data());
+  std::fflush(nullptr);
+  corvane::cli::EndingWritten();
+  return code;
 }

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_gate.h"
+#include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 
 namespace corvane {
@@ -23,6 +25,15 @@ constexpr std::uint64_t kMaxReadChunk = 0x7ffff000;
 bool IsDirectory(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The C runtime call that just failed, started with _doserrno at 0: the
+// runtime keeps the Windows error it mapped to errno there, and that
+// error's text is the system's own (the runtime's strerror is not).
+FileError LastFailure() {
+  const unsigned long systemError = _doserrno;
+  if (systemError == 0) return FileError::FromCode(errno);
+  return FileError{errno, SystemErrorText(systemError)};
 }
 
 }  // namespace
@@ -38,8 +49,9 @@ FileError ReadOnlyFile::Open(const std::string& path) {
   const std::wstring wide = WideFromUtf8(path);
   if (IsDirectory(wide)) return FileError::FromCode(EISDIR);
   // Binary: text mode would turn CR LF into LF and stop at a 0x1A byte.
+  _doserrno = 0;
   const int descriptor = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (descriptor < 0) return FileError::FromCode(errno);
+  if (descriptor < 0) return LastFailure();
   descriptor_ = descriptor;
   return {};
 }
@@ -50,7 +62,8 @@ FileError ReadOnlyFile::Length(std::uint64_t* length) {
     return FileError::FromCode(planned);
   }
   struct _stat64 status;
-  if (::_fstat64(descriptor_, &status) != 0) return FileError::FromCode(errno);
+  _doserrno = 0;
+  if (::_fstat64(descriptor_, &status) != 0) return LastFailure();
   *length = static_cast<std::uint64_t>(status.st_size);
   return {};
 }
@@ -64,8 +77,9 @@ FileError ReadOnlyFile::Read(void* buffer, std::uint64_t size, std::uint64_t* go
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   while (*got < size) {
     const auto chunk = static_cast<unsigned>(std::min(size - *got, kMaxReadChunk));
+    _doserrno = 0;
     const int moved = ::_read(descriptor_, bytes + *got, chunk);
-    if (moved < 0) return FileError::FromCode(errno);
+    if (moved < 0) return LastFailure();
     if (moved == 0) break;
     *got += static_cast<std::uint64_t>(moved);
   }

@@ -7,6 +7,7 @@
 
 #include "kit/libusb/device_description.h"
 #include "kit/libusb/device_list.h"
+#include "kit/libusb/open_status.h"
 #include "kit/libusb/status.h"
 #include "kit/libusb/transfer.h"
 #include "platform/clock.h"
@@ -200,7 +201,7 @@ void LibusbBus::HandleArrival(libusb_device* device) {
     libusb_get_device_descriptor(device, &descriptor);
     std::lock_guard<std::mutex> lock(mutex_);
     problems_.push_back({descriptor.idVendor, descriptor.idProduct, DeviceLocation(device),
-                         KitStatusFromLibusb(opened)});
+                         OpenStatusFromLibusb(opened)});
     return;
   }
   auto openedDevice = std::make_shared<OpenedDevice>(handle, openHandles_);

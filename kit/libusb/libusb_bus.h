@@ -44,7 +44,8 @@ class LibusbBus final : public Bus {
   // pass it; a bulk request is carried in pieces well below that, invisibly
   // to the caller.
   static constexpr std::uint32_t kLargestTransfer = 8u * 1024 * 1024;
-  // udev grants access a moment after the device appears.
+  // udev grants access a moment after the device appears; on Windows the
+  // program that held the device may be letting it go.
   static constexpr std::uint32_t kAccessRetryMs = 2000;
   static constexpr std::uint32_t kAccessRetryPauseMs = 100;
 

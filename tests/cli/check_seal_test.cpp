@@ -13,8 +13,24 @@
 #include "image/identify_image.h"
 #include "scratch_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/system_error_text.h"
+#endif
+
 namespace corvane::cli::test {
 namespace {
+
+// The system's words for a file that is not there.
+const char* MissingFileWords() {
+#ifdef _WIN32
+  static const std::string words = SystemErrorText(ERROR_FILE_NOT_FOUND);
+  return words.c_str();
+#else
+  return "No such file or directory";
+#endif
+}
 
 bool IntactFor(const std::vector<std::uint8_t>& image, std::int32_t family) {
   std::int32_t found = -1, valid = 0;
@@ -81,7 +97,7 @@ TEST(SealAndCheck, SealRefusesBadInputAndLeavesNoPartialOutput) {
        "notice marker of family 2, not of family 0"},
       {"empty", In::File, {}, "1", "out.bin", 65, "is empty"},
       {"directory", In::Directory, {}, "1", "out.bin", 66, "Is a directory"},
-      {"missing", In::Missing, {}, "1", "out.bin", 66, "No such file or directory"},
+      {"missing", In::Missing, {}, "1", "out.bin", 66, MissingFileWords()},
       {"OUT is IN", In::File, UnsealedImage(1), "1", "in.bin", 64, "never overwrites its input"},
       {"OUT in a missing folder", In::File, UnsealedImage(1), "1", "nowhere/out.bin", 73,
        "cannot write"},

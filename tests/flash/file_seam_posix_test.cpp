@@ -6,11 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "file_seam_texts.h"
 #include "platform/file.h"
 #include "temp_dir.h"
 
 namespace corvane {
+
+std::string MissingFileText() {
+  return std::strerror(ENOENT);
+}
+
 namespace {
 
 using testing::TempDir;

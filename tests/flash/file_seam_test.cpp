@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "file_seam_texts.h"
 #include "platform/file.h"
 #include "platform/testing/file_failures.h"
 #include "temp_dir.h"
@@ -37,7 +38,7 @@ TEST(ReadOnlyFile, RefusesAMissingFileAndADirectory) {
   ReadOnlyFile file;
   const FileError missing = file.Open(dir.File("absent.bin"));
   EXPECT_EQ(missing.code, ENOENT);
-  EXPECT_EQ(missing.text, std::strerror(ENOENT));
+  EXPECT_EQ(missing.text, MissingFileText());
   EXPECT_EQ(file.Open(dir.path()).code, EISDIR);
   EXPECT_FALSE(file.IsOpen());
 }
