@@ -2,12 +2,15 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "cli/byte_size.h"
 #include "cli/camera_wait.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
@@ -15,6 +18,7 @@
 #include "cli/flash_interruption.h"
 #include "cli/global_options.h"
 #include "cli/help_texts.h"
+#include "cli/nearest_word.h"
 #include "cli/output_streams.h"
 #include "cli/process_guards.h"
 #include "cli/program_name.h"
@@ -50,6 +54,7 @@ struct Subcommands {
   CLI::App* seal;
   CLI::App* verify;
   CLI::App* read;
+  CLI::App* help;
 };
 
 void AddLogOption(CLI::App& command, Options& options) {
@@ -72,6 +77,9 @@ CLI::Validator ReadLengths() {
   const CLI::Range range(std::uint32_t{1}, wire::TransferHeader::kMaxLength);
   return CLI::Validator(
       [range](std::string& text) {
+        const std::optional<std::uint64_t> bytes = ParseByteSize(text);
+        if (!bytes) return "\"" + text + "\" is no size: " + std::string(kByteSizeWords);
+        text = std::to_string(*bytes);
         const std::string refused = range(text);
         return refused.empty() ? refused : refused + ", the most that one transfer carries";
       },
@@ -88,10 +96,11 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
                    "Machine-readable output: one JSON object per line for each event");
 
   CLI::App* read = app.add_subcommand("read", "Copy the start of a camera's flash into a file");
-  read->add_option("--length", options.length, "How many bytes of the flash to read")
+  read->add_option("--length", options.length,
+                   "How many bytes of the flash to read; K, M or G: KiB, MiB or GiB")
       ->required()
       ->type_name("BYTES")
-      ->check(ReadLengths());
+      ->transform(ReadLengths());
   AddDeviceOption(*read, options);
   AddLogOption(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
@@ -146,15 +155,19 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
       ->required();
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
+  seal->add_flag("--force", options.force,
+                 "Seal IN even when it is sealed already (its checksum holds)");
   seal->add_flag("--json", options.json, "Machine-readable output");
   flash->add_flag("--json", options.json,
                   "Machine-readable output: one JSON object per line for each event (with --all "
                   "and --station, tagged with the camera's deviceNumber and port path)");
   auto [verify, read] = AddCameraReadSubcommands(app, options);
-  for (CLI::App* subcommand : {list, check, flash, seal, verify, read}) {
+  CLI::App* help = app.add_subcommand("help", "Print the help of COMMAND, or without one this");
+  help->add_option("COMMAND", options.helpTopic, "A command, as this help lists it");
+  for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read};
+  return Subcommands{list, check, flash, seal, verify, read, help};
 }
 
 constexpr const char* kDescription =
@@ -169,6 +182,44 @@ void DescribeProgram(CLI::App& app) {
   app.fallthrough();
 }
 
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    names.push_back(command->get_name());
+  }
+  return names;
+}
+
+std::string UnknownCommandText(const CLI::App& app, const std::string& word) {
+  const std::optional<std::string> nearest = NearestWord(word, CommandNames(app));
+  return "\"" + word + "\" is no command" +
+         (nearest ? "; did you mean " + *nearest + "?" : std::string()) + " (see --help)";
+}
+
+// Of `words`, the one that comes first on the command line.
+std::string FirstOf(const std::vector<std::string>& words, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::find(words.begin(), words.end(), argv[i]) != words.end()) return argv[i];
+  }
+  return words.empty() ? std::string() : words.front();
+}
+
+// help [COMMAND]: the same text as COMMAND --help.
+int PrintHelp(const CLI::App& app, const std::string& topic, bool json) {
+  // Not app.help(): that shows the command being run, help itself.
+  if (topic.empty()) {
+    std::fputs(
+        app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
+        stdout);
+    return kExitOk;
+  }
+  const auto commands =
+      app.get_subcommands([&topic](const CLI::App* c) { return c->get_name() == topic; });
+  if (commands.empty()) return ReportFailure(kExitUsage, UnknownCommandText(app, topic), json);
+  std::fputs(commands.front()->help(app.get_name()).c_str(), stdout);
+  return kExitOk;
+}
+
 // The exit code when parsing ends the command (help, version, a wrong
 // command line); nothing when a subcommand is to run.
 std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv) {
@@ -180,6 +231,12 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
+  } catch (const CLI::ExtrasError& e) {
+    // With no command taken, the first word left over is a mistyped one.
+    const std::string message = app.get_subcommands().empty()
+                                    ? UnknownCommandText(app, FirstOf(app.remaining(), argc, argv))
+                                    : std::string(e.what()) + " (see --help)";
+    return ReportFailure(kExitUsage, message, JsonAsked(argc, argv));
   } catch (const CLI::ParseError& e) {
     return ReportFailure(kExitUsage, std::string(e.what()) + " (see --help)",
                          JsonAsked(argc, argv));
@@ -237,7 +294,14 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
 int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
-  if (*run.seal) return RunSeal(options.family, options.file, options.out, options.json);
+  if (*run.seal) {
+    return RunSeal(options.family, options.file, options.out, {options.json, options.force});
+  }
+  if ((*run.flash || *run.verify) && options.file == "-") {
+    throw Failure(kExitUsage, std::string(*run.flash ? "flash" : "verify") +
+                                  " reads its image from a file: give its name (only check reads "
+                                  "standard input as -)");
+  }
   RefuseSameFiles(run, options);
   std::optional<FlashInterruption> interruption;
   if (*run.flash) interruption.emplace();
@@ -264,6 +328,7 @@ int ParseAndRun(int argc, char** argv) {
   const Subcommands subcommands = AddSubcommands(app, options);
   app.footer(kExitCodesText);
   if (const std::optional<int> ended = Parse(app, options, argc, argv)) return *ended;
+  if (*subcommands.help) return PrintHelp(app, options.helpTopic, options.json);
 
   try {
     return Dispatch(subcommands, options);

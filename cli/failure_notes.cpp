@@ -15,11 +15,17 @@ bool Attached(std::uint32_t deviceNumber, WDU_DEVICE_HANDLE* device) {
 }
 
 // Why a file cannot be opened, as far as its status tells (a missing file,
-// a folder that may not be searched); empty when it is there.
+// a folder that may not be searched, a directory); empty when it is there.
 std::string StatusText(const std::string& path) {
   std::error_code error;
-  static_cast<void>(std::filesystem::status(path, error));
-  return error ? error.message() : std::string();
+  const bool directory = std::filesystem::is_directory(path, error);
+  if (error) return error.message();
+  return directory ? "it is a directory, not an image file" : std::string();
+}
+
+bool IsEmptyFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::file_size(path, error) == 0 && !error;
 }
 
 bool WithCamera(FlashFailure failure) {
@@ -40,6 +46,7 @@ void FailureNotes::Failed(FlashFailure failure, const std::string& message) {
   facts_ = FailureFacts{};
   if (failure == FlashFailure::FileSystemError) facts_.systemText = message;
   if (failure == FlashFailure::CannotOpenFile) facts_.systemText = StatusText(path_);
+  if (failure == FlashFailure::FileSize) facts_.emptyFile = IsEmptyFile(path_);
   if (!WithCamera(failure)) return;
   facts_.cause = CameraCauseWords();
   facts_.answered = !LastFailure() && StillAttached();
