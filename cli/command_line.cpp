@@ -2,8 +2,6 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <optional>
@@ -12,13 +10,13 @@
 
 #include "cli/byte_size.h"
 #include "cli/camera_wait.h"
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/failure_report.h"
 #include "cli/flash_interruption.h"
 #include "cli/global_options.h"
 #include "cli/help_texts.h"
-#include "cli/nearest_word.h"
 #include "cli/output_streams.h"
 #include "cli/process_guards.h"
 #include "cli/program_name.h"
@@ -180,44 +178,6 @@ void DescribeProgram(CLI::App& app) {
   app.set_version_flag("-V,--version", ProgramName() + " " CORVANE_VERSION);
   app.require_subcommand(0, 1);
   app.fallthrough();
-}
-
-std::vector<std::string> CommandNames(const CLI::App& app) {
-  std::vector<std::string> names;
-  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
-    names.push_back(command->get_name());
-  }
-  return names;
-}
-
-std::string UnknownCommandText(const CLI::App& app, const std::string& word) {
-  const std::optional<std::string> nearest = NearestWord(word, CommandNames(app));
-  return "\"" + word + "\" is no command" +
-         (nearest ? "; did you mean " + *nearest + "?" : std::string()) + " (see --help)";
-}
-
-// Of `words`, the one that comes first on the command line.
-std::string FirstOf(const std::vector<std::string>& words, int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::find(words.begin(), words.end(), argv[i]) != words.end()) return argv[i];
-  }
-  return words.empty() ? std::string() : words.front();
-}
-
-// help [COMMAND]: the same text as COMMAND --help.
-int PrintHelp(const CLI::App& app, const std::string& topic, bool json) {
-  // Not app.help(): that shows the command being run, help itself.
-  if (topic.empty()) {
-    std::fputs(
-        app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
-        stdout);
-    return kExitOk;
-  }
-  const auto commands =
-      app.get_subcommands([&topic](const CLI::App* c) { return c->get_name() == topic; });
-  if (commands.empty()) return ReportFailure(kExitUsage, UnknownCommandText(app, topic), json);
-  std::fputs(commands.front()->help(app.get_name()).c_str(), stdout);
-  return kExitOk;
 }
 
 // The exit code when parsing ends the command (help, version, a wrong

@@ -78,6 +78,7 @@ bool IsFlagSetting(std::string_view key) {
   return key == "refuse" || key == "mute";
 }
 
+// The names ApplySetting knows.
 bool IsSettingName(std::string_view key) {
   static const std::set<std::string_view> kValued = {"step", "prog",   "tag",    "cap",
                                                      "flip", "late",   "done",   "holds",
@@ -121,6 +122,16 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   return false;
 }
 
+// An unknown name, or a known one whose value is wrong for it.
+[[noreturn]] void RefuseSetting(const SimulateValue& entered, std::string_view setting) {
+  const std::string key(SettingKey(setting));
+  if (!IsSettingName(key)) entered.Malformed(setting, "\"" + key + "\" is no setting (see --help)");
+  const auto equals = setting.find('=');
+  const std::string value(equals == std::string_view::npos ? "" : setting.substr(equals + 1));
+  entered.Malformed(setting, "\"" + value + "\" is no value for the setting " + key +
+                                 (IsFlagSetting(key) ? ", which takes none" : " (see --help)"));
+}
+
 // A later value of the same setting would silently win over the first.
 void ApplySettings(const SimulateValue& entered, SimulatedCameraSetup& setup,
                    const std::vector<std::string_view>& settings) {
@@ -130,14 +141,7 @@ void ApplySettings(const SimulateValue& entered, SimulatedCameraSetup& setup,
       entered.Malformed(setting,
                         std::string(SettingKey(setting)) + " is given twice for one camera");
     }
-    if (ApplySetting(setup, setting)) continue;
-    const std::string key(SettingKey(setting));
-    if (!IsSettingName(key))
-      entered.Malformed(setting, "\"" + key + "\" is no setting (see --help)");
-    const auto equals = setting.find('=');
-    const std::string value(equals == std::string_view::npos ? "" : setting.substr(equals + 1));
-    entered.Malformed(setting, "\"" + value + "\" is no value for the setting " + key +
-                                   (IsFlagSetting(key) ? ", which takes none" : " (see --help)"));
+    if (!ApplySetting(setup, setting)) RefuseSetting(entered, setting);
   }
 }
 
