@@ -8,7 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/byte_size.h"
 #include "cli/camera_wait.h"
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/failure_report.h"
@@ -50,6 +52,7 @@ struct Subcommands {
   CLI::App* seal;
   CLI::App* verify;
   CLI::App* read;
+  CLI::App* help;
 };
 
 void AddLogOption(CLI::App& command, Options& options) {
@@ -72,6 +75,9 @@ CLI::Validator ReadLengths() {
   const CLI::Range range(std::uint32_t{1}, wire::TransferHeader::kMaxLength);
   return CLI::Validator(
       [range](std::string& text) {
+        const std::optional<std::uint64_t> bytes = ParseByteSize(text);
+        if (!bytes) return "\"" + text + "\" is no size: " + std::string(kByteSizeWords);
+        text = std::to_string(*bytes);
         const std::string refused = range(text);
         return refused.empty() ? refused : refused + ", the most that one transfer carries";
       },
@@ -88,10 +94,11 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
                    "Machine-readable output: one JSON object per line for each event");
 
   CLI::App* read = app.add_subcommand("read", "Copy the start of a camera's flash into a file");
-  read->add_option("--length", options.length, "How many bytes of the flash to read")
+  read->add_option("--length", options.length,
+                   "How many bytes of the flash to read; K, M or G: KiB, MiB or GiB")
       ->required()
       ->type_name("BYTES")
-      ->check(ReadLengths());
+      ->transform(ReadLengths());
   AddDeviceOption(*read, options);
   AddLogOption(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
@@ -144,15 +151,19 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
       ->required();
   seal->add_option("OUT", options.out, "Where the sealed image goes")->required();
+  seal->add_flag("--force", options.force,
+                 "Seal IN even when it is sealed already (its checksum holds)");
   seal->add_flag("--json", options.json, "Machine-readable output");
   flash->add_flag("--json", options.json,
                   "Machine-readable output: one JSON object per line for each event (with --all "
                   "and --station, tagged with the camera's deviceNumber and port path)");
   auto [verify, read] = AddCameraReadSubcommands(app, options);
-  for (CLI::App* subcommand : {list, check, flash, seal, verify, read}) {
+  CLI::App* help = app.add_subcommand("help", "Print the help of COMMAND, or without one this");
+  help->add_option("COMMAND", options.helpTopic, "A command, as this help lists it");
+  for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read};
+  return Subcommands{list, check, flash, seal, verify, read, help};
 }
 
 constexpr const char* kDescription =
@@ -178,6 +189,12 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
+  } catch (const CLI::ExtrasError& e) {
+    // With no command taken, the first word left over is a mistyped one.
+    const std::string message = app.get_subcommands().empty()
+                                    ? UnknownCommandText(app, FirstOf(app.remaining(), argc, argv))
+                                    : std::string(e.what()) + " (see --help)";
+    return ReportFailure(kExitUsage, message, JsonAsked(argc, argv));
   } catch (const CLI::ParseError& e) {
     return ReportFailure(kExitUsage, std::string(e.what()) + " (see --help)",
                          JsonAsked(argc, argv));
@@ -235,7 +252,14 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
 int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
-  if (*run.seal) return RunSeal(options.family, options.file, options.out, options.json);
+  if (*run.seal) {
+    return RunSeal(options.family, options.file, options.out, {options.json, options.force});
+  }
+  if ((*run.flash || *run.verify) && options.file == "-") {
+    throw Failure(kExitUsage, std::string(*run.flash ? "flash" : "verify") +
+                                  " reads its image from a file: give its name (only check reads "
+                                  "standard input as -)");
+  }
   RefuseSameFiles(run, options);
   std::optional<FlashInterruption> interruption;
   if (*run.flash) interruption.emplace();
@@ -262,6 +286,7 @@ int ParseAndRun(int argc, char** argv) {
   const Subcommands subcommands = AddSubcommands(app, options);
   app.footer(kExitCodesText);
   if (const std::optional<int> ended = Parse(app, options, argc, argv)) return *ended;
+  if (*subcommands.help) return PrintHelp(app, options.helpTopic, options.json);
 
   try {
     return Dispatch(subcommands, options);

@@ -40,6 +40,11 @@ int RunVerify(UsbSession& session, const std::optional<std::string>& device,
 // The first `length` bytes of the camera's flash into `out`, replaced whole.
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
             const std::string& out, bool json, RunLog* log);
-int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json);
+struct SealChoices {
+  bool json = false;
+  bool force = false;  // seal an image whose checksum already holds again
+};
+int RunSeal(std::int32_t family, const std::string& in, const std::string& out,
+            SealChoices choices);
 
 }  // namespace corvane::cli

@@ -32,7 +32,7 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
                 const std::string& path, FlashDisplay display,
                 const std::vector<std::string>& ports, RunLog* log, RunKind kind,
                 FlashOutcome (*sequence)(FlashView&)) {
-  RequireRegularFile(path);
+  if (!path.empty()) RequireReadableFile(path);  // no path: the run words it
   const std::uint32_t camera = ChooseCamera(
       CamerasToFlash(session, ports), session.AccessProblems(), device, session.SilentDevices());
   const FlashRequest request{path, camera};

@@ -24,6 +24,15 @@ std::string WithCause(const std::string& what, const FailureFacts& facts) {
 const std::string kCheckCable =
     "check the cable and the camera's power, and that `corvane-cli list` shows the camera";
 
+// The camera said no to the download without saying why: the likely
+// causes, the likeliest first, none of them asserted.
+std::string RefusedDownloadCauses(const std::string& file) {
+  return "it answered the download with an error; the likely causes, most likely first: " + file +
+         " is not the image for its model (larger than its flash, say; `corvane-cli list` shows "
+         "the model), or the camera was not ready: unplug it, plug it in again and run the "
+         "flash again";
+}
+
 // Failures before the camera is contacted: nothing was written to it.
 FailureWords WordImageFailure(FlashFailure failure, const RunContext& run,
                               const FailureFacts& facts) {
@@ -41,9 +50,12 @@ FailureWords WordImageFailure(FlashFailure failure, const RunContext& run,
       return {"cannot open " + file + (facts.systemText.empty() ? "" : ": " + facts.systemText),
               "check the path, and that you may read the file", "image cannot be opened"};
     case FlashFailure::FileSize:
-      return {file + " is empty or too large to be a firmware image",
+      if (facts.emptyFile) {
+        return {file + " is empty", "check that the copy is complete", "image empty"};
+      }
+      return {file + " is too large to be a firmware image (4 GiB or more)",
               "check that the copy is complete; " + checkIt + " tells what the file holds",
-              "image empty or too large"};
+              "image too large"};
     case FlashFailure::NoImageMemory:
       return {"there is not enough memory to load " + file,
               "close other programs and run the " + Command(run) + " again", "no memory for image"};
@@ -123,9 +135,7 @@ FailureWords WordCameraFailure(FlashFailure failure, const RunContext& run,
     case FlashFailure::DownloadFailed:
       return {WithCause("the download to " + run.camera + " failed", facts),
               facts.answered
-                  ? "the camera was not updated; it refuses an image larger than its "
-                    "flash: check that " +
-                        run.file + " is the image for its model"
+                  ? "the camera was not updated; " + RefusedDownloadCauses(run.file)
                   : "the camera was not updated; " + kCheckCable + ", then run the flash again",
               "download failed"};
     default:

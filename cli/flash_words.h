@@ -32,6 +32,7 @@ struct FailureFacts {
   std::string cause;       // a step with the camera: CauseWords of what went wrong
   bool answered = false;   // ... and every transfer went through: the camera said no
   std::optional<FlashDifference> difference;  // VerificationFailed
+  bool emptyFile = false;  // FileSize: the file holds no byte (else it is too large)
 };
 
 struct FailureWords {

@@ -24,7 +24,7 @@ inline constexpr const char* kPortHelp =
 inline constexpr const char* kExitCodesText = R"(Exit codes:
   0   done: the image is intact, the camera is updated and verified
   64  the command line is wrong, or names no single camera (several attached)
-  65  the image is unfit: empty, no notice marker, wrong checksum, other family
+  65  the image is unfit: empty, no marker, bad checksum, other family, sealed already
   66  the input file cannot be opened or read (missing, unreadable, a directory)
   68  no camera with the given deviceNumber is attached
   69  no camera is attached, or USB cannot be used
@@ -41,7 +41,7 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
 inline constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
 comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,
 with the settings step=N (step size), prog=MS (programming time), tag=N (linkTag),
-cap=BYTES (flash capacity, K or M suffix; default 64M),
+cap=BYTES (flash capacity, K, M or G suffix; default 64M),
 flip=OFFSET (a flash byte that reads back inverted), done=N (the camera answers N
 percent instead of 100 once programmed), holds=FILE (the flash holds
 FILE's bytes before any download), port=PATH (where it sits, e.g. 1-4.2; the Nth

@@ -49,12 +49,29 @@ const char* KindText(const std::filesystem::file_status& status) {
 void RequireRegularFile(const std::string& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
-      std::filesystem::is_directory(status)) {
+  if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
     return;
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw Failure(kExitNoInput, path + " is a directory, not an image file");
   }
   throw Failure(kExitNoInput, path + " is not a regular file (it is " + KindText(status) +
                                   "); give the image as a file, or to check as - on stdin");
+}
+
+void RequireReadableFile(const std::string& path) {
+  RequireRegularFile(path);
+  ReadOnlyFile file;
+  if (const FileError error = file.Open(path)) {
+    throw Failure(kExitNoInput, "cannot open " + path + ": " + error.text,
+                  "check the path, and that you may read the file");
+  }
+  std::uint8_t first = 0;
+  std::uint64_t got = 0;
+  if (const FileError error = file.Read(&first, 1, &got)) {
+    throw Failure(kExitNoInput, "cannot read " + path + ": " + error.text,
+                  "check the file and the disk it is on");
+  }
 }
 
 std::vector<std::uint8_t> LoadStandardInput() {

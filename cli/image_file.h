@@ -19,8 +19,13 @@ std::vector<std::uint8_t> LoadImageFile(const std::string& path);
 // failures as for a file.
 std::vector<std::uint8_t> LoadStandardInput();
 
-// Throws Failure (kExitNoInput) when `path` exists and is neither a regular
-// file nor a directory (which the reader refuses in its own words).
+// Throws Failure (kExitNoInput) when `path` exists and is no regular file
+// (a directory included).
 void RequireRegularFile(const std::string& path);
+
+// As RequireRegularFile, and the file opens and its first byte reads; with
+// a hint. A flash asks this before it chooses a camera, so that a wrong
+// file name is the first thing said.
+void RequireReadableFile(const std::string& path);
 
 }  // namespace corvane::cli

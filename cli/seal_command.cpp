@@ -8,11 +8,33 @@
 #include "cli/json_output.h"
 #include "cli/replace_file.h"
 #include "cli/same_file.h"
+#include "image/check_image_integrity.h"
 #include "image/identify_image.h"
 #include "image/image_builder.h"
 
 namespace corvane::cli {
-int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json) {
+
+namespace {
+
+// A second seal appends a second checksum: the image grows, and `check`
+// still passes, so the mistake would go unseen.
+void RefuseSealedImage(const std::vector<std::uint8_t>& image, std::int32_t family,
+                       const std::string& in) {
+  std::int32_t valid = 0;
+  if (Failed(CheckImageIntegrity(image.data(), static_cast<std::uint32_t>(image.size()), family,
+                                 &valid))) {
+    throw Failure(kExitOsError, "not enough memory to check " + in);
+  }
+  if (valid == 1) {
+    throw Failure(kExitDataError, in + " is already sealed for family " + std::to_string(family) +
+                                      " (its checksum holds); --force seals it again");
+  }
+}
+
+}  // namespace
+
+int RunSeal(std::int32_t family, const std::string& in, const std::string& out,
+            SealChoices choices) {
   std::vector<std::uint8_t> image = LoadImageFile(in);
   if (SameFile(in, out)) {
     throw Failure(
@@ -29,11 +51,12 @@ int RunSeal(std::int32_t family, const std::string& in, const std::string& out, 
                                       std::to_string(marked) + ", not of family " +
                                       std::to_string(family));
   }
+  if (!choices.force) RefuseSealedImage(image, family, in);
   if (Failed(AppendChecksum(image, family))) {
     throw Failure(kExitDataError, in + " is too large to seal (the checksum would pass 4 GiB)");
   }
   ReplaceFile(out, image);
-  if (json) {
+  if (choices.json) {
     nlohmann::json sealed = nlohmann::json::object();
     PutPath(sealed, "file", in);
     PutPath(sealed, "out", out);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "cli/byte_size.h"
 #include "cli/failure.h"
 #include "cli/port_path.h"
 #include "flash/device_number_text.h"
@@ -46,16 +47,11 @@ std::optional<Number> ParseNumber(std::string_view text) {
   return value;
 }
 
-// Bytes, or KiB / MiB with a K or M suffix; nothing beyond 4 GiB - 1.
+// As every size; nothing beyond 4 GiB - 1.
 std::optional<std::uint32_t> ParseCapacity(std::string_view text) {
-  std::uint64_t unit = 1;
-  if (!text.empty() && (text.back() == 'K' || text.back() == 'M')) {
-    unit = text.back() == 'K' ? 1024 : 1024 * 1024;
-    text.remove_suffix(1);
-  }
-  const auto count = ParseNumber<std::uint32_t>(text);
-  if (!count || *count == 0 || *count * unit > UINT32_MAX) return {};
-  return static_cast<std::uint32_t>(*count * unit);
+  const auto bytes = ParseByteSize(text);
+  if (!bytes || *bytes == 0 || *bytes > UINT32_MAX) return {};
+  return static_cast<std::uint32_t>(*bytes);
 }
 
 // Whole seconds, as milliseconds.
@@ -76,6 +72,18 @@ std::optional<LeaveAt> ParseLeave(std::string_view text) {
 // The name of a setting: what comes before its '='.
 std::string_view SettingKey(std::string_view setting) {
   return setting.substr(0, setting.find('='));
+}
+
+bool IsFlagSetting(std::string_view key) {
+  return key == "refuse" || key == "mute";
+}
+
+// The names ApplySetting knows.
+bool IsSettingName(std::string_view key) {
+  static const std::set<std::string_view> kValued = {"step", "prog",   "tag",    "cap",
+                                                     "flip", "late",   "done",   "holds",
+                                                     "port", "arrive", "replug", "leave"};
+  return IsFlagSetting(key) || kValued.contains(key);
 }
 
 // True when `setting` is one of the optional settings and was applied.
@@ -114,6 +122,16 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   return false;
 }
 
+// An unknown name, or a known one whose value is wrong for it.
+[[noreturn]] void RefuseSetting(const SimulateValue& entered, std::string_view setting) {
+  const std::string key(SettingKey(setting));
+  if (!IsSettingName(key)) entered.Malformed(setting, "\"" + key + "\" is no setting (see --help)");
+  const auto equals = setting.find('=');
+  const std::string value(equals == std::string_view::npos ? "" : setting.substr(equals + 1));
+  entered.Malformed(setting, "\"" + value + "\" is no value for the setting " + key +
+                                 (IsFlagSetting(key) ? ", which takes none" : " (see --help)"));
+}
+
 // A later value of the same setting would silently win over the first.
 void ApplySettings(const SimulateValue& entered, SimulatedCameraSetup& setup,
                    const std::vector<std::string_view>& settings) {
@@ -123,9 +141,7 @@ void ApplySettings(const SimulateValue& entered, SimulatedCameraSetup& setup,
       entered.Malformed(setting,
                         std::string(SettingKey(setting)) + " is given twice for one camera");
     }
-    if (!ApplySetting(setup, setting)) {
-      entered.Malformed(setting, "\"" + std::string(setting) + "\" is no setting (see --help)");
-    }
+    if (!ApplySetting(setup, setting)) RefuseSetting(entered, setting);
   }
 }
 

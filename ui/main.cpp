@@ -1,28 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // Corvane on the machine's USB: keeps no settings, and takes no options but
 // --help and --version, which end it without opening the window.
-#include <QCoreApplication>
-#include <cstdio>
+#include <optional>
 
 #include "kit/kit.h"
 #include "kit/libusb/libusb_bus.h"
 #include "link/driver_connection.h"
 #include "ui/updater_app.h"
-#include "ui/window_options.h"
-
-namespace {
-
-int RunOptions(int argc, char** argv) {
-  const QCoreApplication application(argc, argv);
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  return corvane::RunWindowOptions(QCoreApplication::arguments(), out, err);
-}
-
-}  // namespace
+#include "ui/window_start.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return RunOptions(argc, argv);
+  if (const std::optional<int> ended = corvane::EndBeforeWindow(argc, argv)) return *ended;
   // Static, so that it outlives a driver connection left open by the Enter
   // and Escape paths, which is closed only as the process ends.
   static corvane::kit::LibusbBus bus(corvane::CameraDeviceIds());

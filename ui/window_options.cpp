@@ -23,7 +23,10 @@ int RunWindowOptions(const QStringList& arguments, QTextStream& out, QTextStream
   // that the window does not take.
   const QCommandLineOption help({"h", "help"}, QStringLiteral("Displays this help."));
   parser.addOption(help);
-  const QCommandLineOption version = parser.addVersionOption();
+  // Not Qt's version option either, whose -v is corvane-cli's --verbose.
+  const QCommandLineOption version({"V", "version"},
+                                   QStringLiteral("Displays version information."));
+  parser.addOption(version);
   if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
     const QString reason =
         parser.errorText().isEmpty()

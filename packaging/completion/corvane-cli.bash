@@ -67,7 +67,7 @@ _corvane_cli() {
   command=$(_corvane_cli_command "${commands[@]}")
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$(_corvane_cli_options $command)" -- "$cur")
-  elif [ -z "$command" ]; then
+  elif [ -z "$command" ] || [ "$command" = help ]; then
     mapfile -t COMPREPLY < <(compgen -W "${commands[*]}" -- "$cur")
   elif [ "$command" != list ]; then
     _filedir

@@ -96,7 +96,7 @@ TEST(SealAndCheck, SealRefusesBadInputAndLeavesNoPartialOutput) {
       {"other family", In::File, UnsealedImage(2), "0", "out.bin", 65,
        "notice marker of family 2, not of family 0"},
       {"empty", In::File, {}, "1", "out.bin", 65, "is empty"},
-      {"directory", In::Directory, {}, "1", "out.bin", 66, "Is a directory"},
+      {"directory", In::Directory, {}, "1", "out.bin", 66, "is a directory, not an image file"},
       {"missing", In::Missing, {}, "1", "out.bin", 66, MissingFileWords()},
       {"OUT is IN", In::File, UnsealedImage(1), "1", "in.bin", 64, "never overwrites its input"},
       {"OUT in a missing folder", In::File, UnsealedImage(1), "1", "nowhere/out.bin", 73,
@@ -160,7 +160,7 @@ TEST(SealAndCheck, CheckTellsWhyAnImageIsRefused) {
   ExpectOneMessage(missing, "cannot open");
   const CliRun directory = RunCli({"check", dir.Path("")});
   EXPECT_EQ(directory.exitCode, 66);
-  ExpectOneMessage(directory, "Is a directory");
+  ExpectOneMessage(directory, "is a directory, not an image file");
   // Sparse: refused by its length, never read.
   const std::string huge = dir.Write("huge.bin", {});
   std::filesystem::resize_file(huge, std::uintmax_t{1} << 32);

@@ -205,7 +205,7 @@ TEST_F(CameraFlash, ReadRefusesAndLeavesAnOlderFileAsItWas) {
 TEST_F(CameraFlash, HoldsNeedsAReadableFile) {
   const CliRun empty = RunCli({"--simulate=7:2:holds=", "list"});
   EXPECT_EQ(empty.exitCode, 64);
-  ExpectOneMessage(empty, "\"holds=\" is no setting");
+  ExpectOneMessage(empty, "\"\" is no value for the setting holds");
   const CliRun missing = RunCli({Holding("missing.bin"), "list"});
   EXPECT_EQ(missing.exitCode, 66);
   ExpectOneMessage(missing, "missing.bin");

@@ -28,7 +28,7 @@ OptionsRun RunWith(const QStringList& arguments) {
 }
 
 TEST(WindowOptions, VersionPrintsTheProgramNameAndTheProjectVersion) {
-  for (const char* option : {"--version", "-v"}) {
+  for (const char* option : {"--version", "-V"}) {
     SCOPED_TRACE(option);
     const OptionsRun run = RunWith({"/usr/bin/Corvane", option});
     EXPECT_EQ(run.exitCode, 0);
@@ -56,6 +56,7 @@ TEST(WindowOptions, RefusesWhatTheWindowDoesNotTake) {
       {{"Corvane", "--flash"}, "flash"},
       {{"Corvane", "image.bin"}, "image.bin"},
       {{"Corvane", "--version", "image.bin"}, "image.bin"},
+      {{"Corvane", "-v"}, "'v'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
