@@ -10,6 +10,7 @@
 
 #include "cli/camera_wait.h"
 #include "cli/commands.h"
+#include "cli/driver/driver_command.h"
 #include "cli/failure.h"
 #include "cli/failure_report.h"
 #include "cli/flash_interruption.h"
@@ -50,6 +51,7 @@ struct Subcommands {
   CLI::App* seal;
   CLI::App* verify;
   CLI::App* read;
+  CLI::App* driver;
 };
 
 void AddLogOption(CLI::App& command, Options& options) {
@@ -154,7 +156,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   for (CLI::App* subcommand : {list, check, flash, seal, verify, read}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read};
+  return Subcommands{list, check, flash, seal, verify, read, AddDriverCommand(app, options.json)};
 }
 
 constexpr const char* kDescription =
@@ -187,7 +189,8 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   FinishGlobalOptions(app, options, argc, argv);
   if (app.get_subcommands().empty()) {
     return ReportFailure(
-        kExitUsage, "a subcommand is needed: list, check, flash, verify, read or seal (see --help)",
+        kExitUsage,
+        "a subcommand is needed: list, check, flash, verify, read, seal or driver (see --help)",
         JsonAsked(argc, argv));
   }
   return std::nullopt;
@@ -237,6 +240,7 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
 int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
+  if (*run.driver) return RunDriver(*run.driver, options.json);
   if (*run.seal) return RunSeal(options.family, options.file, options.out, options.json);
   RefuseSameFiles(run, options);
   std::optional<FlashInterruption> interruption;
