@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <cstdio>
+#include <iterator>
 
 #include "cli/failure.h"
 #include "platform/system_error_text.h"
@@ -36,10 +37,10 @@ constexpr BYTE kAsnNull[] = {0x05, 0x00};
 std::vector<BYTE> Encode(LPCSTR structType, const void* value) {
   DWORD size = 0;
   if (!CryptEncodeObject(X509_ASN_ENCODING, structType, value, nullptr, &size))
-    FailCatalog(structType);
+    FailCatalog("encoding");
   std::vector<BYTE> bytes(size);
   if (!CryptEncodeObject(X509_ASN_ENCODING, structType, value, bytes.data(), &size)) {
-    FailCatalog(structType);
+    FailCatalog("encoding");
   }
   bytes.resize(size);
   return bytes;
@@ -76,21 +77,43 @@ std::vector<BYTE> MemberInfo() {
   return Encode(CAT_MEMBERINFO_STRUCT, &info);
 }
 
-// The hash in the form Authenticode signs: a flat file's data is the
-// obsolete file link that Windows' own catalogs carry.
-std::vector<BYTE> IndirectData(std::vector<BYTE> hash) {
+// One DER element: tag, length, contents.
+std::vector<BYTE> Der(BYTE tag, const std::vector<BYTE>& contents) {
+  std::vector<BYTE> element{tag};
+  const std::size_t size = contents.size();
+  if (size >= 0x100) {
+    element.insert(element.end(), {0x82, static_cast<BYTE>(size >> 8), static_cast<BYTE>(size)});
+  } else if (size >= 0x80) {
+    element.insert(element.end(), {0x81, static_cast<BYTE>(size)});
+  } else {
+    element.push_back(static_cast<BYTE>(size));
+  }
+  element.insert(element.end(), contents.begin(), contents.end());
+  return element;
+}
+
+std::vector<BYTE> Joined(std::vector<BYTE> first, const std::vector<BYTE>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The hash in the form Authenticode signs (SpcIndirectDataContent): a flat
+// file's data is the obsolete file link that Windows' own catalogs carry.
+// Written here, not by CryptEncodeObject: Wine's encoder for it gets both
+// the data's type and the digest wrong.
+std::vector<BYTE> IndirectData(const std::vector<BYTE>& hash) {
   wchar_t obsolete[] = L"<<<Obsolete>>>";
   SPC_LINK link{};
   link.dwLinkChoice = SPC_FILE_LINK_CHOICE;
   link.pwszFile = obsolete;
-  std::vector<BYTE> linkBytes = Encode(SPC_LINK_STRUCT, &link);
-  SPC_INDIRECT_DATA_CONTENT content{};
-  content.Data.pszObjId = const_cast<LPSTR>(SPC_CAB_DATA_OBJID);
-  content.Data.Value = Blob(linkBytes);
-  content.DigestAlgorithm.pszObjId = const_cast<LPSTR>(szOID_OIWSEC_sha1);
-  content.DigestAlgorithm.Parameters = {sizeof kAsnNull, const_cast<BYTE*>(kAsnNull)};
-  content.Digest = Blob(hash);
-  return Encode(SPC_INDIRECT_DATA_CONTENT_STRUCT, &content);
+  const std::vector<BYTE> cabData = {0x06, 0x0A, 0x2B, 0x06, 0x01, 0x04,
+                                     0x01, 0x82, 0x37, 0x02, 0x01, 0x19};  // 1.3.6.1.4.1.311.2.1.25
+  const std::vector<BYTE> sha1 = {0x06, 0x05, 0x2B, 0x0E, 0x03, 0x02, 0x1A};  // 1.3.14.3.2.26
+  const std::vector<BYTE> asnNull(std::begin(kAsnNull), std::end(kAsnNull));
+  const std::vector<BYTE> data = Der(0x30, Joined(cabData, Encode(SPC_LINK_STRUCT, &link)));
+  const std::vector<BYTE> digest =
+      Der(0x30, Joined(Der(0x30, Joined(sha1, asnNull)), Der(0x04, hash)));
+  return Der(0x30, Joined(data, digest));
 }
 
 struct Attribute {
