@@ -9,6 +9,7 @@
 #include "cli/driver/driver_catalog_win32.h"
 #include "cli/driver/driver_inf_text.h"
 #include "cli/driver/driver_store_win32.h"
+#include "cli/driver/present_devices_win32.h"
 #include "cli/driver/signing_certificate_win32.h"
 #include "cli/failure.h"
 #include "platform/wide_text.h"
@@ -47,6 +48,14 @@ const char* InstallWords(DeviceInstall outcome) {
   return "";
 }
 
+// DiInstallDriverW succeeds as well when no device is there to bind.
+bool CameraInterfaceAttached() {
+  for (const CameraInterface& found : FindCameraInterfaces(ListPresentDevices())) {
+    if (found.state != InterfaceState::kNotCamera) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void WriteSignedPackage(const std::filesystem::path& folder) {
@@ -69,7 +78,8 @@ int SetUpCameraDriver() {
   const std::wstring copied = CopyIntoInfFolder(folder / kInfName);
   std::printf("driver package %s added as %s\n", Utf8FromWide(folder.wstring()).c_str(),
               Utf8FromWide(copied).c_str());
-  std::printf("%s\n", InstallWords(InstallOnAttachedDevices(folder / kInfName)));
+  const DeviceInstall outcome = InstallOnAttachedDevices(folder / kInfName);
+  std::printf("%s\n", InstallWords(CameraInterfaceAttached() ? outcome : DeviceInstall::kNoDevice));
   return kExitOk;
 }
 
@@ -80,8 +90,9 @@ int TakeDownCameraDriver() {
     std::printf("removed %s\n", Utf8FromWide(inf).c_str());
   }
   const int certificates = DistrustOnThisMachine();
-  std::printf("removed %d signing certificate entries from Trusted Root and Trusted Publishers\n",
-              certificates);
+  if (certificates > 0) {
+    std::printf("removed the signing certificate from Trusted Root and Trusted Publishers\n");
+  }
   if (ours.empty() && certificates == 0) std::printf("the camera driver was not installed\n");
   return kExitOk;
 }

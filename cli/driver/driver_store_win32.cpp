@@ -51,12 +51,11 @@ DiInstallDriver DiInstallDriverFunction() {
 
 std::wstring CopyIntoInfFolder(const std::filesystem::path& inf) {
   wchar_t copied[MAX_PATH] = {};
-  wchar_t* name = nullptr;
-  if (!SetupCopyOEMInfW(inf.c_str(), nullptr, SPOST_PATH, 0, copied, MAX_PATH, nullptr, &name)) {
+  if (!SetupCopyOEMInfW(inf.c_str(), nullptr, SPOST_PATH, 0, copied, MAX_PATH, nullptr, nullptr)) {
     FailSetup("cannot copy " + Utf8FromWide(inf.wstring()) + " into the INF folder",
               GetLastError());
   }
-  return name ? name : copied;
+  return std::filesystem::path(copied).filename().wstring();
 }
 
 DeviceInstall InstallOnAttachedDevices(const std::filesystem::path& inf) {
@@ -76,8 +75,10 @@ std::vector<std::wstring> OurInfsInInfFolder() {
   std::vector<std::wstring> ours;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(InfFolder(), error)) {
-    const std::wstring name = entry.path().filename().wstring();
-    if (_wcsnicmp(name.c_str(), L"oem", 3) == 0 && IsOurs(entry.path())) ours.push_back(name);
+    // Windows names the copies oemN.inf; Wine keeps the package's own name.
+    if (entry.path().extension() == L".inf" && IsOurs(entry.path())) {
+      ours.push_back(entry.path().filename().wstring());
+    }
   }
   return ours;
 }

@@ -8,8 +8,8 @@
 
 namespace corvane::cli {
 
-// Copies the package's INF into the system's INF folder as oemN.inf and
-// gives that name; throws Failure.
+// Copies the package's INF into the system's INF folder (as oemN.inf) and
+// gives the copy's name; throws Failure.
 std::wstring CopyIntoInfFolder(const std::filesystem::path& inf);
 
 enum class DeviceInstall {
@@ -20,7 +20,7 @@ enum class DeviceInstall {
 // Installs the package on the attached devices it names; throws Failure.
 DeviceInstall InstallOnAttachedDevices(const std::filesystem::path& inf);
 
-// The oemN.inf files in the INF folder that are copies of our package.
+// The files in the INF folder that are copies of our package.
 std::vector<std::wstring> OurInfsInInfFolder();
 // Uninstalls one of them (SetupUninstallOEMInfW); throws Failure.
 void UninstallFromInfFolder(const std::wstring& oemInf);
