@@ -9,14 +9,15 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
   65  the image is unfit: empty, no notice marker, wrong checksum, other family
   66  the input file cannot be opened or read (missing, unreadable, a directory)
   68  no camera with the given deviceNumber is attached
-  69  no camera is attached, or USB cannot be used
+  69  no camera is attached, or USB cannot be used; driver install/remove off Windows
   70  internal error
   71  not enough memory
   73  an output (seal's or read's OUT, --capture, --log) cannot be created
   74  the camera's flash does not read back as the file
   75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should
-  77  a camera is attached but may not be opened (see the udev rule in README)
+  77  a camera is attached but may not be opened (see the udev rule in README);
+      driver install/remove not run as administrator
   78  flash --wait: no camera was plugged in within its SECONDS
   130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
 
