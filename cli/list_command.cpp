@@ -6,6 +6,7 @@
 #include "cli/camera_choice.h"
 #include "cli/camera_info_text.h"
 #include "cli/commands.h"
+#include "cli/driver/driver_command.h"
 #include "cli/exit_codes.h"
 #include "cli/flash_words.h"
 #include "cli/json_output.h"
@@ -113,6 +114,9 @@ int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentD
         "hint: unplug it and plug it in again (or switch the camera off and on), then run "
         "`corvane-cli list` again; `--capture FILE` records what it said");
     code = kExitProtocol;
+  }
+  if (cameras.empty() && silent.empty()) {
+    if (const std::string advice = UnboundCameraAdvice(); !advice.empty()) PrintError(advice);
   }
   if (!problems.empty()) {
     PrintError(AccessProblemsText(problems));

@@ -89,6 +89,9 @@ int TakeDownCameraDriver() {
     UninstallFromInfFolder(inf);
     std::printf("removed %s\n", Utf8FromWide(inf).c_str());
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(PackageFolder(), ignored);
+  std::filesystem::remove(PackageFolder().parent_path(), ignored);  // only when empty
   const int certificates = DistrustOnThisMachine();
   if (certificates > 0) {
     std::printf("removed the signing certificate from Trusted Root and Trusted Publishers\n");
