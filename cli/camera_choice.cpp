@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/access_hint.h"
+#include "cli/driver/driver_command.h"
 #include "cli/failure.h"
 #include "cli/kit_status_text.h"
 #include "cli/port_path.h"
@@ -88,7 +89,7 @@ std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                     "run `corvane-cli list` for what they did; unplug the camera and plug it in "
                     "again, then run the command again");
     }
-    throw Failure(kExitUnavailable, "no camera is attached");
+    throw Failure(kExitUnavailable, "no camera is attached", UnboundCameraAdvice());
   }
   if (cameras.size() > 1) {
     throw Failure(kExitUsage, WithProblems("several cameras are attached (" + NumbersText(cameras) +

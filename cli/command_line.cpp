@@ -12,6 +12,7 @@
 #include "cli/camera_wait.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
+#include "cli/driver/driver_command.h"
 #include "cli/failure.h"
 #include "cli/failure_report.h"
 #include "cli/flash_interruption.h"
@@ -53,6 +54,7 @@ struct Subcommands {
   CLI::App* verify;
   CLI::App* read;
   CLI::App* help;
+  CLI::App* driver;
 };
 
 void AddLogOption(CLI::App& command, Options& options) {
@@ -163,7 +165,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read, help};
+  return Subcommands{list, check, flash, seal, verify, read, help, AddDriverCommand(app, options.json)};
 }
 
 constexpr const char* kDescription =
@@ -202,7 +204,8 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   FinishGlobalOptions(app, options, argc, argv);
   if (app.get_subcommands().empty()) {
     return ReportFailure(
-        kExitUsage, "a subcommand is needed: list, check, flash, verify, read or seal (see --help)",
+        kExitUsage,
+        "a subcommand is needed: list, check, flash, verify, read, seal or driver (see --help)",
         JsonAsked(argc, argv));
   }
   return std::nullopt;
@@ -252,6 +255,7 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
 int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
+  if (*run.driver) return RunDriver(*run.driver, options.json);
   if (*run.seal) {
     return RunSeal(options.family, options.file, options.out, {options.json, options.force});
   }

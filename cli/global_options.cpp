@@ -36,7 +36,8 @@ void AddGlobalOptions(CLI::App& app, Options& options) {
 void FinishGlobalOptions(const CLI::App& app, Options& options, int argc, char** argv) {
   std::size_t simulate = app.count("--simulate");
   for (const CLI::App* subcommand : app.get_subcommands()) {
-    simulate += subcommand->count("--simulate");
+    // `driver` takes none of the options for cameras.
+    if (subcommand->get_option_no_throw("--simulate")) simulate += subcommand->count("--simulate");
   }
   options.simulate = simulate > 0;
   // CLI11 hands "--simulate=" over as the flag's default; the value must be

@@ -8,7 +8,8 @@ namespace corvane::cli {
 #ifdef _WIN32
 #define CORVANE_NO_ACCESS_EXIT_LINE                                                 \
   "  77  a camera is attached but may not be opened (another program has it open, " \
-  "or its driver is not installed: see README)"
+  "or its driver is not installed: see README);\n"                                   \
+  "      driver install/remove not run as administrator"
 #define CORVANE_CONSOLE_EVENTS_LINE \
   "\n  Ctrl-Break, closing the console window, logoff and shutdown act as SIGTERM."
 #else
@@ -27,7 +28,7 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
   65  the image is unfit: empty, no marker, bad checksum, other family, sealed already
   66  the input file cannot be opened or read (missing, unreadable, a directory)
   68  no camera with the given deviceNumber is attached
-  69  no camera is attached, or USB cannot be used
+  69  no camera is attached, or USB cannot be used; driver install/remove off Windows
   70  internal error
   71  not enough memory
   73  an output (seal's or read's OUT, --capture, --log) cannot be created

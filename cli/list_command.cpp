@@ -6,6 +6,7 @@
 #include "cli/camera_choice.h"
 #include "cli/camera_info_text.h"
 #include "cli/commands.h"
+#include "cli/driver/driver_command.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 #include "cli/program_name.h"
@@ -96,6 +97,9 @@ int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentD
   for (const SilentDevice& device : silent) {
     PrintSilentDevice(device, "corvane-cli list");
     code = kExitProtocol;
+  }
+  if (cameras.empty() && silent.empty()) {
+    if (const std::string advice = UnboundCameraAdvice(); !advice.empty()) PrintError(advice);
   }
   if (!problems.empty()) {
     PrintError(AccessProblemsText(problems));

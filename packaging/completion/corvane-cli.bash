@@ -69,6 +69,8 @@ _corvane_cli() {
     mapfile -t COMPREPLY < <(compgen -W "$(_corvane_cli_options $command)" -- "$cur")
   elif [ -z "$command" ] || [ "$command" = help ]; then
     mapfile -t COMPREPLY < <(compgen -W "${commands[*]}" -- "$cur")
+  elif [ "$command" = driver ]; then
+    mapfile -t COMPREPLY < <(compgen -W "status install remove" -- "$cur")
   elif [ "$command" != list ]; then
     _filedir
   fi

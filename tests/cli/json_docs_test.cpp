@@ -115,6 +115,7 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   ExpectShape("error", Document({"check", "--json", dir_.Path("missing.bin")}));
   ExpectShape("error-usage", Document({"flash", "--json"}));
   ExpectShape("list", Document({"--simulate=7:2", "list", "--json"}));
+  ExpectShape("driver-status-linux", Document({"driver", "status", "--json"}));
   ExpectShapeOfEach("list-silent", Document({"--simulate=7:2,8:1:mute", "list", "--json"}));
   ExpectShape("seal", Document({"seal", "--json", "--family", "1", raw, dir_.Path("s.bin")}));
   const std::string holds = "--simulate=7:2:holds=" + image;

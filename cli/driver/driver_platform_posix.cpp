@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: Apache-2.0
+// Linux binds no driver for the camera: usbfs serves it, and the udev rule
+// lets the logged-in user open it.
+#include "cli/driver/driver_platform.h"
+#include "cli/failure.h"
+
+namespace corvane::cli {
+namespace {
+
+[[noreturn]] void RefuseOffWindows() {
+  throw Failure(kExitUnavailable, "driver install and driver remove are for Windows only",
+                "Linux needs no driver; the udev rule 70-corvane.rules gives access (see README)");
+}
+
+}  // namespace
+
+bool CameraNeedsDriver() {
+  return false;
+}
+std::vector<DeviceRecord> PresentDeviceRecords() {
+  return {};
+}
+int InstallCameraDriver() {
+  RefuseOffWindows();
+}
+int RemoveCameraDriver() {
+  RefuseOffWindows();
+}
+
+}  // namespace corvane::cli
