@@ -14,6 +14,7 @@
 #include "cli/failure_report.h"
 #include "cli/flash_interruption.h"
 #include "cli/global_options.h"
+#include "cli/help_format.h"
 #include "cli/help_texts.h"
 #include "cli/output_streams.h"
 #include "cli/process_guards.h"
@@ -256,6 +257,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
 int ParseAndRun(int argc, char** argv) {
   Options options;
   CLI::App app{kDescription, ProgramName()};
+  app.formatter(HelpFormatter::ForStdout());
   // The same options everywhere: on Windows "/x" would otherwise be taken as
   // an option and not as a path.
   app.allow_windows_style_options(false);
