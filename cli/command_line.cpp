@@ -142,6 +142,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
 
   CLI::App* seal = app.add_subcommand("seal", "Append the checksum that a family's rule needs");
   seal->add_option("--family", options.family, "The camera family: 0, 1 or 2")
+      ->type_name("F")
       ->required()
       ->check(CLI::Range(0, 2));
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")

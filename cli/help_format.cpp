@@ -2,8 +2,6 @@
 #include "cli/help_format.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -13,26 +11,13 @@
 namespace corvane::cli {
 namespace {
 
-// The parser's names for value types; an option so typed is given its own
-// name instead ("--family FAMILY").
-constexpr std::array<std::string_view, 8> kTypeWords = {"TEXT",    "INT",    "UINT", "FLOAT",
-                                                        "BOOLEAN", "NUMBER", "CHAR", "ENUM"};
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
-// What stands after the option's names: "=[SECONDS]" joined to a flag, the
+// What stands after the option's names: "[=SECONDS]" joined to a flag, the
 // value's name after a space, nothing for a plain flag.
 std::string ValueWords(const CLI::Option& option) {
   // A checked value's type reads "BYTES:UINT in [1 - 65536]": its name comes first.
   const std::string type = option.get_type_name().substr(0, option.get_type_name().find(':'));
   if (type.rfind("[=", 0) == 0) return type;
   if (option.get_type_size() == 0 || type.empty()) return "";
-  const bool typeWord = std::find(kTypeWords.begin(), kTypeWords.end(), type) != kTypeWords.end();
-  if (typeWord && !option.get_lnames().empty()) return " " + Upper(option.get_lnames().front());
   return " " + type;
 }
 

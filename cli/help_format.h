@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // corvane-cli's --help as a person writes it ("--wait[=SECONDS]", "FILE",
-// "--family FAMILY"), without the parser's own notes (type words, REQUIRED,
+// "--length BYTES"), without the parser's own notes (type words, REQUIRED,
 // Excludes:), every line wrapped to the terminal's width.
 #include <CLI/CLI.hpp>
 #include <cstddef>

@@ -55,7 +55,7 @@ class HelpFitsTheTerminal(unittest.TestCase):
         # (command, a row of its help, as it starts)
         rows = {
             "flash": ["  FILE ", "  --wait[=SECONDS] ", "  --device N ", "  --port PATH "],
-            "seal": ["  IN ", "  OUT ", "  --family FAMILY "],
+            "seal": ["  IN ", "  OUT ", "  --family F "],
             "read": ["  --length BYTES "],
         }
         for command, starts in rows.items():
