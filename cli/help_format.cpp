@@ -43,47 +43,79 @@ std::size_t LeadingSpaces(const std::string& line) {
   return text == std::string::npos ? 0 : text;
 }
 
+// Words laid out after `start`, which ends at `column`, on lines of at most
+// `width` columns, each line after the first starting at `indent`.
+class WrappedLines {
+ public:
+  WrappedLines(std::string start, std::size_t column, std::size_t indent, std::size_t width)
+      : out_(std::move(start)), column_(column), indent_(indent), width_(width) {}
+
+  void Add(std::string word) {
+    if (started_ && column_ + 1 + word.size() > width_) NewLine();
+    if (started_) Put(" ");
+    // A word longer than a whole line is cut, after a comma or colon where it has one.
+    while (column_ + word.size() > width_ && width_ > column_) {
+      const std::size_t room = width_ - column_;
+      const std::size_t mark = word.find_last_of(",:", room - 1);
+      const std::size_t take = mark != std::string::npos && mark > 0 ? mark + 1 : room;
+      Put(word.substr(0, take));
+      NewLine();
+      word.erase(0, take);
+    }
+    Put(word);
+    started_ = true;
+  }
+
+  std::string Text() {
+    out_.erase(out_.find_last_not_of(' ') + 1);
+    return out_ + "\n";
+  }
+
+ private:
+  void Put(const std::string& text) {
+    out_ += text;
+    column_ += text.size();
+  }
+  void NewLine() {
+    out_ += "\n" + std::string(indent_, ' ');
+    column_ = indent_;
+    started_ = false;
+  }
+
+  std::string out_;
+  std::size_t column_;
+  std::size_t indent_;
+  std::size_t width_;
+  bool started_ = false;
+};
+
+// The end of the paragraph that starts at lines[first]: the lines after it at
+// the same indent, up to an empty line or a table row.
+std::size_t ParagraphEnd(const std::vector<std::string>& lines, std::size_t first) {
+  const std::size_t indent = LeadingSpaces(lines[first]);
+  std::size_t end = first + 1;
+  while (end < lines.size() && !lines[end].empty() && RowIndent(lines[end]) == 0 &&
+         LeadingSpaces(lines[end]) == indent) {
+    ++end;
+  }
+  return end;
+}
+
 }  // namespace
 
 std::string HangingLines(std::string_view prefix, std::string_view text, std::size_t indent,
                          std::size_t width) {
-  std::string out(prefix);
-  std::size_t column = out.size();
-  if (column > indent) {
-    out.erase(out.find_last_not_of(' ') + 1);
-    out += "\n" + std::string(indent, ' ');
-    column = indent;
-  } else if (column > 0) {
-    out.resize(indent, ' ');
-    column = indent;
+  std::string start(prefix);
+  if (start.size() > indent) {
+    start.erase(start.find_last_not_of(' ') + 1);
+    start += "\n" + std::string(indent, ' ');
+  } else if (!start.empty()) {
+    start.resize(indent, ' ');
   }
-  bool lineStarted = false;
+  WrappedLines lines(start, start.empty() ? 0 : indent, indent, width);
   std::istringstream words{std::string(text)};
-  for (std::string word; words >> word;) {
-    if (lineStarted && column + 1 + word.size() > width) {
-      out += "\n" + std::string(indent, ' ');
-      column = indent;
-      lineStarted = false;
-    }
-    if (lineStarted) {
-      out += ' ';
-      ++column;
-    }
-    // A word longer than a whole line is cut, after a comma or colon where it has one.
-    while (column + word.size() > width && width > column) {
-      const std::size_t room = width - column;
-      const std::size_t mark = word.find_last_of(",:", room - 1);
-      const std::size_t take = mark != std::string::npos && mark > 0 ? mark + 1 : room;
-      out += word.substr(0, take) + "\n" + std::string(indent, ' ');
-      word.erase(0, take);
-      column = indent;
-    }
-    out += word;
-    column += word.size();
-    lineStarted = true;
-  }
-  out.erase(out.find_last_not_of(' ') + 1);
-  return out + "\n";
+  for (std::string word; words >> word;) lines.Add(word);
+  return lines.Text();
 }
 
 HelpFormatter::HelpFormatter(std::size_t width) : width_(width) {
@@ -130,13 +162,8 @@ std::string HelpFormatter::make_footer(const CLI::App* app) const {
       out += HangingLines(lines[i].substr(0, row), lines[i].substr(row), row, width_);
       continue;
     }
-    // The paragraph: the lines at the same indent up to the next row.
     const std::size_t indent = LeadingSpaces(lines[i]);
-    std::size_t end = i + 1;
-    while (end < lines.size() && !lines[end].empty() && RowIndent(lines[end]) == 0 &&
-           LeadingSpaces(lines[end]) == indent) {
-      ++end;
-    }
+    const std::size_t end = ParagraphEnd(lines, i);
     std::string text;
     bool fits = true;
     for (std::size_t j = i; j < end; ++j) {
