@@ -12,8 +12,14 @@
 
 namespace corvane::cli {
 
-// A camera line's bar: "[########------------] 44%".
-std::string CameraBar(int percent);
+// A camera's line, "camera 7 (1-4.2): downloading [########------------] 44%"
+// from `head` and `percent` (0: no bar): on a narrow terminal the bar is
+// shortened, then left out, so that the line fits in fewer than `columns`
+// columns where its text alone does.
+std::string CameraLine(const std::string& head, int percent, int columns);
+// The terminal rows that `line` takes once wrapped at `columns`; a block
+// redrawn in place goes back up by as many.
+std::size_t ScreenRows(const std::string& line, int columns);
 
 class CameraLines {
  public:
@@ -28,12 +34,12 @@ class CameraLines {
 
  private:
   void ShowLocked(std::size_t index, const std::string& event);
-  std::string LineOf(std::size_t index) const;
+  std::string LineOf(std::size_t index, int columns) const;
 
   std::mutex mutex_;
   std::FILE* out_;
   bool terminal_;
-  bool drawn_ = false;
+  std::size_t drawnRows_ = 0;  // of the block on the terminal now
   std::vector<std::string> names_;
   std::vector<std::string> texts_;
   std::vector<int> percents_;

@@ -17,6 +17,7 @@
 #include "cli/failure_report.h"
 #include "cli/flash_interruption.h"
 #include "cli/global_options.h"
+#include "cli/help_format.h"
 #include "cli/help_texts.h"
 #include "cli/output_streams.h"
 #include "cli/process_guards.h"
@@ -148,6 +149,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
 
   CLI::App* seal = app.add_subcommand("seal", "Append the checksum that a family's rule needs");
   seal->add_option("--family", options.family, "The camera family: 0, 1 or 2")
+      ->type_name("F")
       ->required()
       ->check(CLI::Range(0, 2));
   seal->add_option("IN", options.file, "The image without checksum (never overwritten)")
@@ -282,6 +284,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
 int ParseAndRun(int argc, char** argv) {
   Options options;
   CLI::App app{kDescription, ProgramName()};
+  app.formatter(HelpFormatter::ForStdout());
   // The same options everywhere: on Windows "/x" would otherwise be taken as
   // an option and not as a path.
   app.allow_windows_style_options(false);

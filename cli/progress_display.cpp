@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cli/terminal_columns.h"
+
 namespace corvane::cli {
 namespace {
 
@@ -19,6 +21,18 @@ std::string RateText(double bytesPerSecond) {
 }
 
 }  // namespace
+
+std::string BarLine(int percent, const std::string& details, int columns) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%3d%%", percent);
+  const int room = columns - 1;
+  std::string tail = std::string(" ") + number + details;
+  if (kBarWidth + 2 + static_cast<int>(tail.size()) > room) tail = std::string(" ") + number;
+  const int width = std::min(kBarWidth, room - 2 - static_cast<int>(tail.size()));
+  if (width < 1) return std::to_string(percent) + "%";
+  const int filled = percent * width / 100;
+  return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]" + tail;
+}
 
 void ProgressDisplay::Begin(bool bytes) {
   EndLine();
@@ -50,11 +64,10 @@ void ProgressDisplay::Show(int percent, std::uint64_t bytes) {
   if (!terminal_) {
     std::fprintf(out_, "%d%%\n", percent);
   } else {
-    const int filled = percent * kBarWidth / 100;
-    const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '-');
-    // Trailing spaces wipe a longer tail left by the previous draw.
-    std::fprintf(out_, "\r[%s] %3d%%%-24s", bar.c_str(), percent,
-                 RateAndTimeLeft(percent, bytes).c_str());
+    const std::string line =
+        BarLine(percent, RateAndTimeLeft(percent, bytes), TerminalColumns(out_));
+    // Erasing to the end of the line wipes a longer tail left by the previous draw.
+    std::fprintf(out_, "\r%s\033[K", line.c_str());
     barShown_ = true;
   }
   std::fflush(out_);

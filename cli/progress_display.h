@@ -3,7 +3,8 @@
 // Progress on the output: a bar redrawn in place on a terminal, with the
 // rate and the time left, or a line per new percentage otherwise (a log, a
 // pipe). One phase at a time: the download, the camera's programming, the
-// read-back.
+// read-back. The bar stays within one line of the terminal: a line that
+// wrapped could not be redrawn in place.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,12 @@
 #include "platform/clock.h"
 
 namespace corvane::cli {
+
+// The bar's line for `percent`, in fewer than `columns` columns: with
+// `details` (the rate and time left) where they fit, else without them,
+// then with a shorter bar; the last column stays free, so that the line
+// never wraps.
+std::string BarLine(int percent, const std::string& details, int columns);
 
 class ProgressDisplay {
  public:

@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/flash_words.h"
 #include "cli/silent_device_words.h"
+#include "cli/terminal_columns.h"
 
 namespace corvane::cli {
 
@@ -79,12 +80,13 @@ void StationLines::Print(const std::string& above) {
   if (drawn_ != 0) std::fprintf(out_, "\033[%zuA", drawn_);
   std::fprintf(out_, "\r\033[J");
   if (!above.empty()) std::fprintf(out_, "%s\n", above.c_str());
+  const int columns = TerminalColumns(out_);
+  drawn_ = 0;
   for (const Line& line : lines_) {
-    std::string text = line.name + ": " + line.text;
-    if (line.percent != 0) text += " " + CameraBar(line.percent);
+    const std::string text = CameraLine(line.name + ": " + line.text, line.percent, columns);
     std::fprintf(out_, "%s\n", text.c_str());
+    drawn_ += ScreenRows(text, columns);
   }
-  drawn_ = lines_.size();
   std::fflush(out_);
 }
 

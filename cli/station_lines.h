@@ -47,7 +47,7 @@ class StationLines : public StationOutput {
   bool terminal_;
   bool quiet_;
   std::vector<Line> lines_;  // in order of arrival
-  std::size_t drawn_ = 0;    // lines of the block on the terminal now
+  std::size_t drawn_ = 0;    // rows of the block on the terminal now
 };
 
 }  // namespace corvane::cli
