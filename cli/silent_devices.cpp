@@ -7,7 +7,7 @@ namespace corvane::cli {
 
 DWORD SilentDeviceWatch::Start(kit::BusEvents& events) {
   events_ = &events;
-  return inner_->Start(*this);
+  return BusLayer::Start(*this);
 }
 
 void SilentDeviceWatch::Arrived(kit::BusDeviceId device, const kit::DeviceInfo& info) {
@@ -30,7 +30,7 @@ void SilentDeviceWatch::Left(kit::BusDeviceId device) {
 }
 
 DWORD SilentDeviceWatch::ClaimInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) {
-  const DWORD status = inner_->ClaimInterface(device, interfaceNumber);
+  const DWORD status = BusLayer::ClaimInterface(device, interfaceNumber);
   {
     std::lock_guard lock(mutex_);
     const auto it = attached_.find(device);
@@ -45,7 +45,7 @@ DWORD SilentDeviceWatch::ClaimInterface(kit::BusDeviceId device, std::uint8_t in
 }
 
 void SilentDeviceWatch::ReleaseInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) {
-  inner_->ReleaseInterface(device, interfaceNumber);
+  BusLayer::ReleaseInterface(device, interfaceNumber);
   {
     std::lock_guard lock(mutex_);
     const auto it = attached_.find(device);
@@ -72,13 +72,13 @@ void SilentDeviceWatch::Tell() const {
 
 DWORD SilentDeviceWatch::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
                               std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
-  return Noted(device, inner_->Bulk(device, endpoint, data, size, moved, timeoutMs));
+  return Noted(device, BusLayer::Bulk(device, endpoint, data, size, moved, timeoutMs));
 }
 
 DWORD SilentDeviceWatch::Control(kit::BusDeviceId device, const kit::SetupPacket& setup,
                                  std::uint8_t* data, std::uint32_t* moved,
                                  std::uint32_t timeoutMs) {
-  return Noted(device, inner_->Control(device, setup, data, moved, timeoutMs));
+  return Noted(device, BusLayer::Control(device, setup, data, moved, timeoutMs));
 }
 
 DWORD SilentDeviceWatch::Noted(kit::BusDeviceId device, DWORD status) {

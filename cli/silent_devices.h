@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/bus.h"
+#include "kit/bus_layer.h"
 
 namespace corvane::cli {
 
@@ -30,20 +30,18 @@ struct SilentDevice {
   std::uint64_t arrival = 0;
 };
 
-class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
+class SilentDeviceWatch : public kit::BusLayer, private kit::BusEvents {
  public:
   SilentDeviceWatch(std::unique_ptr<kit::Bus> inner, kit::DeviceIds ids)
-      : inner_(std::move(inner)), ids_(std::move(ids)) {}
+      : BusLayer(std::move(inner)), ids_(std::move(ids)) {}
 
   DWORD Start(kit::BusEvents& events) override;
-  void Stop() override { inner_->Stop(); }
   DWORD ClaimInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) override;
   void ReleaseInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) override;
   DWORD Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size,
              std::uint32_t* moved, std::uint32_t timeoutMs) override;
   DWORD Control(kit::BusDeviceId device, const kit::SetupPacket& setup, std::uint8_t* data,
                 std::uint32_t* moved, std::uint32_t timeoutMs) override;
-  std::vector<kit::AccessProblem> AccessProblems() override { return inner_->AccessProblems(); }
 
   // The attached devices that did not answer, in the order they arrived.
   std::vector<SilentDevice> SilentDevices() const;
@@ -69,7 +67,6 @@ class SilentDeviceWatch : public kit::Bus, private kit::BusEvents {
   DWORD Noted(kit::BusDeviceId device, DWORD status);
   void Tell() const;
 
-  std::unique_ptr<kit::Bus> inner_;
   const kit::DeviceIds ids_;
   kit::BusEvents* events_ = nullptr;
   mutable std::mutex mutex_;

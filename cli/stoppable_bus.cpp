@@ -16,7 +16,7 @@ DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::ui
     *moved = 0;
     return KIT_FAILURE;
   }
-  return inner_->Bulk(device, endpoint, data, size, moved, timeoutMs);
+  return BusLayer::Bulk(device, endpoint, data, size, moved, timeoutMs);
 }
 
 DWORD StoppableBus::Control(kit::BusDeviceId device, const kit::SetupPacket& setup,
@@ -29,7 +29,7 @@ DWORD StoppableBus::Control(kit::BusDeviceId device, const kit::SetupPacket& set
     *moved = 0;
     return KIT_FAILURE;
   }
-  return inner_->Control(device, setup, data, moved, timeoutMs);
+  return BusLayer::Control(device, setup, data, moved, timeoutMs);
 }
 
 }  // namespace corvane::cli

@@ -6,30 +6,18 @@
 // device gone. Enumeration and the interface claims are passed on unchanged.
 #include <memory>
 
-#include "kit/bus.h"
+#include "kit/bus_layer.h"
 
 namespace corvane::cli {
 
-class StoppableBus : public kit::Bus {
+class StoppableBus : public kit::BusLayer {
  public:
-  explicit StoppableBus(std::unique_ptr<kit::Bus> inner) : inner_(std::move(inner)) {}
+  explicit StoppableBus(std::unique_ptr<kit::Bus> inner) : BusLayer(std::move(inner)) {}
 
-  DWORD Start(kit::BusEvents& events) override { return inner_->Start(events); }
-  void Stop() override { inner_->Stop(); }
-  DWORD ClaimInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) override {
-    return inner_->ClaimInterface(device, interfaceNumber);
-  }
-  void ReleaseInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) override {
-    inner_->ReleaseInterface(device, interfaceNumber);
-  }
   DWORD Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size,
              std::uint32_t* moved, std::uint32_t timeoutMs) override;
   DWORD Control(kit::BusDeviceId device, const kit::SetupPacket& setup, std::uint8_t* data,
                 std::uint32_t* moved, std::uint32_t timeoutMs) override;
-  std::vector<kit::AccessProblem> AccessProblems() override { return inner_->AccessProblems(); }
-
- private:
-  std::unique_ptr<kit::Bus> inner_;
 };
 
 }  // namespace corvane::cli

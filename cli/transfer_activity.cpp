@@ -25,13 +25,13 @@ TransferActivity::Running::~Running() {
 DWORD TransferActivity::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
                              std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
   Running running(*this, timeoutMs);
-  return inner_->Bulk(device, endpoint, data, size, moved, timeoutMs);
+  return BusLayer::Bulk(device, endpoint, data, size, moved, timeoutMs);
 }
 
 DWORD TransferActivity::Control(kit::BusDeviceId device, const kit::SetupPacket& setup,
                                 std::uint8_t* data, std::uint32_t* moved, std::uint32_t timeoutMs) {
   Running running(*this, timeoutMs);
-  return inner_->Control(device, setup, data, moved, timeoutMs);
+  return BusLayer::Control(device, setup, data, moved, timeoutMs);
 }
 
 std::uint64_t TransferActivity::BusyUntilMs() const {

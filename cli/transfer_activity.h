@@ -9,27 +9,18 @@
 #include <mutex>
 #include <set>
 
-#include "kit/bus.h"
+#include "kit/bus_layer.h"
 
 namespace corvane::cli {
 
-class TransferActivity : public kit::Bus {
+class TransferActivity : public kit::BusLayer {
  public:
-  explicit TransferActivity(std::unique_ptr<kit::Bus> inner) : inner_(std::move(inner)) {}
+  explicit TransferActivity(std::unique_ptr<kit::Bus> inner) : BusLayer(std::move(inner)) {}
 
-  DWORD Start(kit::BusEvents& events) override { return inner_->Start(events); }
-  void Stop() override { inner_->Stop(); }
-  DWORD ClaimInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) override {
-    return inner_->ClaimInterface(device, interfaceNumber);
-  }
-  void ReleaseInterface(kit::BusDeviceId device, std::uint8_t interfaceNumber) override {
-    inner_->ReleaseInterface(device, interfaceNumber);
-  }
   DWORD Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size,
              std::uint32_t* moved, std::uint32_t timeoutMs) override;
   DWORD Control(kit::BusDeviceId device, const kit::SetupPacket& setup, std::uint8_t* data,
                 std::uint32_t* moved, std::uint32_t timeoutMs) override;
-  std::vector<kit::AccessProblem> AccessProblems() override { return inner_->AccessProblems(); }
 
   // Clock time: when the last transfer ended, or, while transfers run, the
   // time-out of the one that ends first. A transfer still running past its
@@ -50,7 +41,6 @@ class TransferActivity : public kit::Bus {
     std::multiset<std::uint64_t>::iterator deadline_;
   };
 
-  std::unique_ptr<kit::Bus> inner_;
   mutable std::mutex mutex_;
   std::multiset<std::uint64_t> deadlines_;  // of the transfers under way
   std::uint64_t lastEndMs_ = 0;
