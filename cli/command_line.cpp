@@ -267,9 +267,10 @@ int Dispatch(const Subcommands& run, const Options& options) {
                                   "standard input as -)");
   }
   RefuseSameFiles(run, options);
+  // The stop's result line is there before a signal can ask for it.
+  if (*run.flash && options.json) PrepareStoppedResultLine();
   std::optional<FlashInterruption> interruption;
   if (*run.flash) interruption.emplace();
-  if (*run.flash && options.json) PrepareStoppedResultLine();
   // Opened before any camera is touched: a log that cannot be kept stops the run.
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);

@@ -63,9 +63,6 @@ FlashInterruption::FlashInterruption() {
   interruptCount = 0;
   stopSignal = 0;
   stoppedStage = kNoStage;
-  atOnceLine = kNothingWritten;
-  atOnceSigintOutput = nullptr;
-  atOnceSigtermOutput = nullptr;
   deferring = false;
   deferredSignal = 0;
   InstallInterruptionHandlers(OnInterruption);
@@ -75,6 +72,11 @@ FlashInterruption::FlashInterruption() {
 FlashInterruption::~FlashInterruption() {
   SetStopCheck(nullptr);
   RestoreInterruptionHandlers();
+  // Reset only once the handlers are gone: what the handler writes may be
+  // prepared before they are installed, so that no signal finds it missing.
+  atOnceLine = kNothingWritten;
+  atOnceSigintOutput = nullptr;
+  atOnceSigtermOutput = nullptr;
 }
 
 void FlashInterruption::Entered(FlashStage stage) {
