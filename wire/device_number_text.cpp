@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "flash/device_number_text.h"
+#include "wire/device_number_text.h"
 
 #include <cstdio>
 
