@@ -28,9 +28,17 @@
 namespace corvane::cli {
 namespace {
 
+std::vector<SimulatedCameraSetup> SimulatedCameras(const std::string& text) {
+  try {
+    return ParseSimulateSpec(text);
+  } catch (const SimulateSettingsError& error) {
+    throw Failure(kExitUsage, error.what());
+  }
+}
+
 UsbOptions MakeUsbOptions(const Options& options) {
   UsbOptions usb;
-  if (options.simulate) usb.simulated = ParseSimulateSpec(options.simulateText);
+  if (options.simulate) usb.simulated = SimulatedCameras(options.simulateText);
   if (options.virtualTime && !usb.simulated) {
     throw Failure(kExitUsage, "--virtual-time works only with --simulate");
   }

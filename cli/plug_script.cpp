@@ -7,8 +7,6 @@
 #include <mutex>
 #include <optional>
 
-#include "cli/virtual_cameras.h"
-
 namespace corvane::cli {
 namespace {
 
@@ -65,7 +63,7 @@ class ReturningPeer : public kit::DevicePeer {
 
 class PlugScript::Timetable : public std::enable_shared_from_this<Timetable> {
  public:
-  explicit Timetable(kit::SimulatedBus& bus) : bus_(bus) {}
+  Timetable(kit::SimulatedBus& bus, FlashContentReader read) : bus_(bus), read_(std::move(read)) {}
 
   void Add(Time due, Step step) {
     std::lock_guard lock(mutex_);
@@ -76,7 +74,7 @@ class PlugScript::Timetable : public std::enable_shared_from_this<Timetable> {
 
   // Plugs the camera in now, and plans its leaving and its coming back.
   void Plug(const SimulatedCameraSetup& setup) {
-    std::shared_ptr<kit::DevicePeer> peer = MakeVirtualCamera(setup);
+    std::shared_ptr<kit::DevicePeer> peer = MakeVirtualCamera(setup, read_);
     if (setup.replugAfterMs && !setup.leaveAfterMs) {
       std::weak_ptr<Timetable> self = weak_from_this();
       peer = std::make_shared<ReturningPeer>(
@@ -119,14 +117,16 @@ class PlugScript::Timetable : public std::enable_shared_from_this<Timetable> {
   }
 
   kit::SimulatedBus& bus_;
+  FlashContentReader read_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::multimap<Time, Step> steps_;  // steps due at the same time keep their order
   bool changed_ = false;
 };
 
-PlugScript::PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCameraSetup>& cameras)
-    : timetable_(std::make_shared<Timetable>(bus)) {
+PlugScript::PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCameraSetup>& cameras,
+                       FlashContentReader read)
+    : timetable_(std::make_shared<Timetable>(bus, std::move(read))) {
   bool scripted = false;
   for (const SimulatedCameraSetup& setup : cameras) {
     if (setup.arriveAfterMs) {

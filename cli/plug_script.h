@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "cli/simulate_option.h"
+#include "cli/virtual_cameras.h"
 #include "kit/simulated/simulated_bus.h"
 
 namespace corvane::cli {
 
 class PlugScript {
  public:
-  PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCameraSetup>& cameras);
+  PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCameraSetup>& cameras,
+             FlashContentReader read);
   ~PlugScript();
   PlugScript(const PlugScript&) = delete;
   PlugScript& operator=(const PlugScript&) = delete;

@@ -5,8 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "cli/failure.h"
-#include "cli/port_path.h"
+#include "kit/port_path.h"
 #include "wire/device_number_text.h"
 
 namespace corvane::cli {
@@ -23,8 +22,8 @@ struct SimulateValue {
   // `part` is a view into `whole`; characters are counted from 1.
   [[noreturn]] void Malformed(std::string_view part, const std::string& why) const {
     const auto at = static_cast<std::size_t>(part.data() - whole.data()) + 1;
-    throw Failure(kExitUsage, "malformed --simulate value \"" + std::string(whole) +
-                                  "\" at character " + std::to_string(at) + ": " + why);
+    throw SimulateSettingsError("malformed --simulate value \"" + std::string(whole) +
+                                "\" at character " + std::to_string(at) + ": " + why);
   }
 };
 
@@ -100,8 +99,8 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
     return !value.empty();
   }
   if (key == "port") {
-    if (IsPortPath(value)) setup.portPath = std::string(value);
-    return IsPortPath(value);
+    if (kit::IsPortPath(value)) setup.portPath = std::string(value);
+    return kit::IsPortPath(value);
   }
   if (key == "arrive") return bool(setup.arriveAfterMs = ParseNumber<std::uint32_t>(value));
   if (key == "replug") return bool(setup.replugAfterMs = ParseNumber<std::uint32_t>(value));

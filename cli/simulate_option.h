@@ -29,6 +29,7 @@
 // family, "none" no camera at all.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,13 @@ struct SimulatedCameraSetup {
 
 inline constexpr const char* kDefaultSimulation = "default";
 
-// Throws Failure (kExitUsage) naming what is wrong with the text.
+// What is wrong with a settings text, and where in it.
+class SimulateSettingsError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Throws SimulateSettingsError naming what is wrong with the text.
 std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text);
 
 }  // namespace corvane::cli

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/virtual_cameras.h"
 
-#include "cli/image_file.h"
 #include "sim/camera_commands.h"
 #include "sim/virtual_camera.h"
 
 namespace corvane::cli {
 
-std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup& setup) {
+std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup& setup,
+                                                      const FlashContentReader& read) {
   sim::CameraSettings settings = sim::SettingsForFamily(setup.family, setup.deviceNumber);
   if (setup.stepSize) settings.stepSize = *setup.stepSize;
   if (setup.programmingMs) settings.programmingMs = *setup.programmingMs;
@@ -16,7 +16,7 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
   if (setup.identityDelayMs) settings.identityDelayMs = *setup.identityDelayMs;
   auto camera = std::make_shared<sim::VirtualCamera>(settings);
 
-  if (setup.flashContentPath) camera->PreloadFlash(LoadImageFile(*setup.flashContentPath));
+  if (setup.flashContentPath) camera->PreloadFlash(read(*setup.flashContentPath));
   if (setup.defectiveByte) camera->SetDefectiveFlashByte(*setup.defectiveByte);
   if (setup.donePercent) camera->ReportDoneAs(*setup.donePercent);
   if (setup.refuseDownload) camera->SetBeginDownloadReply(sim::kDownloadTooLarge);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/image_file.h"
 #include "cli/virtual_cameras.h"
 #include "sim/camera_descriptors.h"
 #include "sim/gadget/configfs_gadget.h"
@@ -48,7 +49,8 @@ bool AwaitEnd(int signals, int unplugged) {
 int Serve(const GadgetOptions& options) {
   const int signals = StopSignals();
   const int unplugged = eventfd(0, EFD_CLOEXEC);
-  std::shared_ptr<sim::VirtualCamera> camera = cli::MakeVirtualCamera(options.camera);
+  std::shared_ptr<sim::VirtualCamera> camera =
+      cli::MakeVirtualCamera(options.camera, cli::LoadImageFile);
   for (const sim::TransferFault& fault : options.faults) camera->FailTransfer(fault);
   camera->SetUnplugHandler([unplugged] {
     const std::uint64_t one = 1;
