@@ -20,18 +20,18 @@
 #include "cli/program_name.h"
 #include "cli/run_log.h"
 #include "cli/same_file.h"
-#include "cli/simulate_option.h"
 #include "cli/stopped_result_line.h"
 #include "cli/usb_session.h"
+#include "sim/settings/simulate_option.h"
 #include "wire/transfer_header.h"
 
 namespace corvane::cli {
 namespace {
 
-std::vector<SimulatedCameraSetup> SimulatedCameras(const std::string& text) {
+std::vector<sim::SimulatedCameraSetup> SimulatedCameras(const std::string& text) {
   try {
-    return ParseSimulateSpec(text);
-  } catch (const SimulateSettingsError& error) {
+    return sim::ParseSimulateSpec(text);
+  } catch (const sim::SimulateSettingsError& error) {
     throw Failure(kExitUsage, error.what());
   }
 }

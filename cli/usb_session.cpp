@@ -59,7 +59,7 @@ void UsbSession::Open(const UsbOptions& options) {
   std::unique_ptr<kit::Bus> bus;
   if (options.simulated) {
     auto simulated = std::make_unique<kit::SimulatedBus>();
-    plugScript_ = std::make_unique<PlugScript>(*simulated, *options.simulated, LoadImageFile);
+    plugScript_ = std::make_unique<sim::PlugScript>(*simulated, *options.simulated, LoadImageFile);
     bus = std::move(simulated);
   } else {
     bus = MakeRealUsbBus(options.libusbDebug);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/virtual_cameras.h"
+#include "sim/settings/virtual_cameras.h"
 
 #include "sim/camera_commands.h"
 #include "sim/virtual_camera.h"
 
-namespace corvane::cli {
+namespace corvane::sim {
 
 std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup& setup,
                                                       const FlashContentReader& read) {
@@ -46,4 +46,4 @@ std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup
   return camera;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::sim

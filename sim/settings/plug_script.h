@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "cli/simulate_option.h"
-#include "cli/virtual_cameras.h"
 #include "kit/simulated/simulated_bus.h"
+#include "sim/settings/simulate_option.h"
+#include "sim/settings/virtual_cameras.h"
 
-namespace corvane::cli {
+namespace corvane::sim {
 
 class PlugScript {
  public:
@@ -32,4 +32,4 @@ class PlugScript {
   std::jthread thread_;
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane::sim

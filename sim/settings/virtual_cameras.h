@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The virtual cameras that --simulate asks for (cli/plug_script.h plugs them).
+// The virtual cameras that --simulate asks for (sim/settings/plug_script.h plugs them).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/simulate_option.h"
+#include "sim/settings/simulate_option.h"
 #include "sim/virtual_camera.h"
 
-namespace corvane::cli {
+namespace corvane::sim {
 
 // The bytes of the file a camera's flash holds (holds=FILE): each program
 // reads it, and words its failures, in its own way.
@@ -20,4 +20,4 @@ using FlashContentReader = std::function<std::vector<std::uint8_t>(const std::st
 std::shared_ptr<sim::VirtualCamera> MakeVirtualCamera(const SimulatedCameraSetup& setup,
                                                       const FlashContentReader& read);
 
-}  // namespace corvane::cli
+}  // namespace corvane::sim

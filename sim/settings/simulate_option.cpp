@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/simulate_option.h"
+#include "sim/settings/simulate_option.h"
 
 #include <charconv>
 #include <set>
@@ -8,7 +8,7 @@
 #include "kit/port_path.h"
 #include "wire/device_number_text.h"
 
-namespace corvane::cli {
+namespace corvane::sim {
 namespace {
 
 // Distinct deviceNumbers, one camera of each family.
@@ -201,4 +201,4 @@ std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text) {
   return setups;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::sim

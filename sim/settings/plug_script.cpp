@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/plug_script.h"
+#include "sim/settings/plug_script.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-namespace corvane::cli {
+namespace corvane::sim {
 namespace {
 
 using Time = std::chrono::steady_clock::time_point;
@@ -141,4 +141,4 @@ PlugScript::PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCamera
 
 PlugScript::~PlugScript() = default;  // the jthread asks its thread to stop and joins it
 
-}  // namespace corvane::cli
+}  // namespace corvane::sim

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::cli {
+namespace corvane::sim {
 
 enum class LeaveAt { Never, Info, Download, Status, ReadBack };
 
@@ -68,4 +68,4 @@ class SimulateSettingsError : public std::invalid_argument {
 // Throws SimulateSettingsError naming what is wrong with the text.
 std::vector<SimulatedCameraSetup> ParseSimulateSpec(const std::string& text);
 
-}  // namespace corvane::cli
+}  // namespace corvane::sim
