@@ -16,9 +16,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/image_file.h"
 #include "sim/camera_descriptors.h"
 #include "sim/gadget/configfs_gadget.h"
+#include "sim/gadget/flash_content_file.h"
 #include "sim/gadget/function_fs.h"
 #include "sim/gadget/gadget_options.h"
 #include "sim/gadget/link_server.h"
@@ -50,7 +50,7 @@ int Serve(const GadgetOptions& options) {
   const int signals = StopSignals();
   const int unplugged = eventfd(0, EFD_CLOEXEC);
   std::shared_ptr<sim::VirtualCamera> camera =
-      sim::MakeVirtualCamera(options.camera, cli::LoadImageFile);
+      sim::MakeVirtualCamera(options.camera, ReadFlashContentFile);
   for (const sim::TransferFault& fault : options.faults) camera->FailTransfer(fault);
   camera->SetUnplugHandler([unplugged] {
     const std::uint64_t one = 1;
