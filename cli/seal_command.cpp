@@ -7,9 +7,9 @@
 #include "cli/image_file.h"
 #include "cli/json_output.h"
 #include "cli/replace_file.h"
-#include "cli/same_file.h"
 #include "image/identify_image.h"
 #include "image/image_builder.h"
+#include "platform/same_file.h"
 
 namespace corvane::cli {
 int RunSeal(std::int32_t family, const std::string& in, const std::string& out, bool json) {

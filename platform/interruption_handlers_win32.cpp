@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/interruption_handlers.h"
+#include "platform/interruption_handlers.h"
 
 #include <atomic>
 #include <csignal>
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 using Previous = void (*)(int);
@@ -35,4 +35,4 @@ void RestoreInterruptionHandlers() {
   installed = nullptr;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/same_file.h"
+#include "platform/same_file.h"
 
 #include <sys/stat.h>
 
-namespace corvane::cli {
+namespace corvane {
 
 bool SameExistingFile(const std::string& a, const std::string& b) {
   struct stat first, second;
@@ -11,4 +11,4 @@ bool SameExistingFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Each platform's way to route SIGINT and SIGTERM to one handler for a while.
-namespace corvane::cli {
+namespace corvane {
 
 using InterruptionHandler = void (*)(int signal);
 
@@ -10,4 +10,4 @@ using InterruptionHandler = void (*)(int signal);
 void InstallInterruptionHandlers(InterruptionHandler handler);
 void RestoreInterruptionHandlers();
 
-}  // namespace corvane::cli
+}  // namespace corvane

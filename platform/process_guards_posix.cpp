@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/process_guards.h"
+#include "platform/process_guards.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace corvane::cli {
+namespace corvane {
 
 bool ReopenIfClosed(int descriptor, bool forWriting) {
   if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) return false;
@@ -23,4 +23,4 @@ void IgnoreFileSizeSignal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

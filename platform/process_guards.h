@@ -2,7 +2,7 @@
 #pragma once
 // What each platform needs before a command runs, so that its output and its
 // files fail loudly rather than silently.
-namespace corvane::cli {
+namespace corvane {
 
 // True when the standard descriptor was closed and now leads to the null
 // device, opened for reading or for writing.
@@ -12,4 +12,4 @@ bool ReopenIfClosed(int descriptor, bool forWriting);
 // ending the program without a word. Nothing to do where there is no limit.
 void IgnoreFileSizeSignal();
 
-}  // namespace corvane::cli
+}  // namespace corvane

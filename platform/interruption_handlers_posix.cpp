@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/interruption_handlers.h"
+#include "platform/interruption_handlers.h"
 
 #include <csignal>
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 struct sigaction previousInt;
@@ -31,4 +31,4 @@ void RestoreInterruptionHandlers() {
   ::sigaction(SIGTERM, &previousTerm, nullptr);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

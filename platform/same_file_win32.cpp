@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/same_file.h"
+#include "platform/same_file.h"
 
 #include <windows.h>
 
 #include "platform/wide_text.h"
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 // The volume and the file index name one file on Windows, as st_dev and
@@ -39,4 +39,4 @@ bool SameExistingFile(const std::string& a, const std::string& b) {
   return Identify(a, &first) && Identify(b, &second) && first == second;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/same_file.h"
+#include "platform/same_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,4 +38,4 @@ bool SameFile(const std::string& a, const std::string& b) {
   return WhereCreated(first) == WhereCreated(second);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/process_guards.h"
+#include "platform/process_guards.h"
 
 #include <fcntl.h>
 #include <io.h>
 
-namespace corvane::cli {
+namespace corvane {
 
 bool ReopenIfClosed(int descriptor, bool forWriting) {
   // A program started without a console or with a closed handle has no
@@ -21,4 +21,4 @@ bool ReopenIfClosed(int descriptor, bool forWriting) {
 // Windows has no file-size limit signal.
 void IgnoreFileSizeSignal() {}
 
-}  // namespace corvane::cli
+}  // namespace corvane

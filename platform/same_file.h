@@ -7,7 +7,7 @@
 // reached, and its name in that folder.
 #include <string>
 
-namespace corvane::cli {
+namespace corvane {
 
 // False when either path is empty (an option not given).
 bool SameFile(const std::string& a, const std::string& b);
@@ -15,4 +15,4 @@ bool SameFile(const std::string& a, const std::string& b);
 // Both exist and are one file; one implementation per platform.
 bool SameExistingFile(const std::string& a, const std::string& b);
 
-}  // namespace corvane::cli
+}  // namespace corvane
