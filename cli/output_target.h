@@ -9,7 +9,7 @@
 namespace corvane::cli {
 
 // The path to replace: `path` itself, or the file a symbolic link leads to.
-// Throws Failure (kExitCantCreate) for anything other than a regular file or
+// Throws FileWriteError for anything other than a regular file or
 // a name that does not exist yet, and for a link to a missing file.
 std::string OutputTarget(const std::string& path);
 

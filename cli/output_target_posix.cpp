@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "cli/failure.h"
+#include "platform/file_write_error.h"
 
 namespace corvane::cli {
 namespace {
@@ -23,7 +23,7 @@ const char* KindText(mode_t mode) {
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
-  throw Failure(kExitCantCreate, "cannot write " + path + ": " + why);
+  throw FileWriteError("cannot write " + path + ": " + why);
 }
 
 std::string LinkTarget(const std::string& path) {

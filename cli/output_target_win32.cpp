@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "cli/failure.h"
+#include "platform/file_write_error.h"
 #include "platform/wide_text.h"
 
 namespace corvane::cli {
@@ -19,8 +19,8 @@ std::string OutputTarget(const std::string& path) {
   const bool disk = file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK;
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !disk) {
-    throw Failure(kExitCantCreate,
-                  "cannot write " + path + ": it is not a regular file; it is left untouched");
+    throw FileWriteError("cannot write " + path +
+                         ": it is not a regular file; it is left untouched");
   }
   return path;
 }

@@ -12,7 +12,7 @@
 
 namespace corvane::cli {
 
-// Throws Failure (kExitCantCreate) naming the system's reason; no temporary
+// Throws FileWriteError naming the system's reason; no temporary
 // file is left behind, also when SIGINT, SIGTERM or SIGHUP ends the program.
 void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

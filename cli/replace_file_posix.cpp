@@ -8,15 +8,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/failure.h"
 #include "cli/output_target.h"
 #include "cli/temporary_file.h"
+#include "platform/file_write_error.h"
 
 namespace corvane::cli {
 namespace {
 
 [[noreturn]] void CannotWrite(const std::string& path, int error) {
-  throw Failure(kExitCantCreate, "cannot write " + path + ": " + std::strerror(error));
+  throw FileWriteError("cannot write " + path + ": " + std::strerror(error));
 }
 
 bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {

@@ -7,8 +7,8 @@
 
 #include <atomic>
 
-#include "cli/failure.h"
 #include "cli/output_target.h"
+#include "platform/file_write_error.h"
 #include "platform/path_separators.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
@@ -27,7 +27,7 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 [[noreturn]] void CannotWrite(const std::string& path, DWORD error) {
-  throw Failure(kExitCantCreate, "cannot write " + path + ": " + SystemErrorText(error));
+  throw FileWriteError("cannot write " + path + ": " + SystemErrorText(error));
 }
 
 // A new file next to the target that no one else has; its name is in `*name`.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/failure.h"
+#include "platform/file_write_error.h"
 
 namespace corvane::cli {
 namespace {
@@ -64,7 +64,7 @@ TemporaryFile::TemporaryFile(const std::string& target)
   }
   ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   if (descriptor_ < 0) {
-    throw Failure(kExitCantCreate, "cannot write " + target + ": " + std::strerror(error));
+    throw FileWriteError("cannot write " + target + ": " + std::strerror(error));
   }
 }
 

@@ -12,8 +12,8 @@ namespace corvane::cli {
 
 class TemporaryFile {
  public:
-  // Creates ".NAME.XXXXXX" in `target`'s directory. Throws Failure
-  // (kExitCantCreate) when it cannot.
+  // Creates ".NAME.XXXXXX" in `target`'s directory. Throws FileWriteError
+  // when it cannot.
   explicit TemporaryFile(const std::string& target);
   ~TemporaryFile();  // removes the file unless it was renamed
   TemporaryFile(const TemporaryFile&) = delete;
