@@ -2,9 +2,9 @@
 #include "cli/file_writes.h"
 
 #include "cli/failure.h"
-#include "cli/output_target.h"
-#include "cli/replace_file.h"
 #include "platform/file_write_error.h"
+#include "platform/output_target.h"
+#include "platform/replace_file.h"
 
 namespace corvane::cli {
 

@@ -8,7 +8,7 @@
 
 namespace corvane::cli {
 
-// OutputTarget (cli/output_target.h) and ReplaceFile (cli/replace_file.h),
+// OutputTarget (platform/output_target.h) and ReplaceFile (platform/replace_file.h),
 // throwing Failure instead of FileWriteError.
 std::string CheckedOutputTarget(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

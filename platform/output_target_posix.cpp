@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/output_target.h"
+#include "platform/output_target.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/file_write_error.h"
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 const char* KindText(mode_t mode) {
@@ -57,4 +57,4 @@ std::string OutputTarget(const std::string& path) {
   return target;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/replace_file.h"
+#include "platform/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/output_target.h"
-#include "cli/temporary_file.h"
 #include "platform/file_write_error.h"
+#include "platform/output_target.h"
+#include "platform/temporary_file.h"
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 [[noreturn]] void CannotWrite(const std::string& path, int error) {
@@ -67,4 +67,4 @@ void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
   if (const int error = SyncDirectory(DirectoryOf(target))) CannotWrite(path, error);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -6,11 +6,11 @@
 // file or a new name is accepted; a symbolic link is followed to its target.
 #include <string>
 
-namespace corvane::cli {
+namespace corvane {
 
 // The path to replace: `path` itself, or the file a symbolic link leads to.
 // Throws FileWriteError for anything other than a regular file or
 // a name that does not exist yet, and for a link to a missing file.
 std::string OutputTarget(const std::string& path);
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace corvane::cli {
+namespace corvane {
 
 // Throws FileWriteError naming the system's reason; no temporary
 // file is left behind, also when SIGINT, SIGTERM or SIGHUP ends the program.
 void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-}  // namespace corvane::cli
+}  // namespace corvane

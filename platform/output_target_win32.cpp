@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/output_target.h"
+#include "platform/output_target.h"
 
 #include <windows.h>
 
 #include "platform/file_write_error.h"
 #include "platform/wide_text.h"
 
-namespace corvane::cli {
+namespace corvane {
 
 // Windows follows a symbolic link itself when the file is opened; what must
 // be refused is a directory or a device (NUL, COM1), left as it is.
@@ -25,4 +25,4 @@ std::string OutputTarget(const std::string& path) {
   return path;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

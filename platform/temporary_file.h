@@ -8,7 +8,7 @@
 #include <csignal>
 #include <string>
 
-namespace corvane::cli {
+namespace corvane {
 
 class TemporaryFile {
  public:
@@ -34,4 +34,4 @@ class TemporaryFile {
   struct sigaction previous_[kSignalCount];
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane

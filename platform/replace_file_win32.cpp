@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/replace_file.h"
+#include "platform/replace_file.h"
 
 #include <windows.h>
 // <windows.h> names its own ReplaceFileW so; ours is the one defined here.
@@ -7,13 +7,13 @@
 
 #include <atomic>
 
-#include "cli/output_target.h"
 #include "platform/file_write_error.h"
+#include "platform/output_target.h"
 #include "platform/path_separators.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
@@ -81,4 +81,4 @@ void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
   }
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/temporary_file.h"
+#include "platform/temporary_file.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/file_write_error.h"
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 constexpr int kSignals[TemporaryFile::kSignalCount] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
@@ -87,4 +87,4 @@ void TemporaryFile::Restore() {
   for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane
