@@ -59,6 +59,18 @@ class ReturningPeer : public kit::DevicePeer {
   std::function<void()> left_;
 };
 
+// Each holds= file read once, by the caller: a camera plugged in later, or
+// again, then cannot fail on the script's thread, where nothing reports it.
+FlashContentReader ReadAtStart(const std::vector<SimulatedCameraSetup>& cameras,
+                               const FlashContentReader& read) {
+  auto contents = std::make_shared<std::map<std::string, std::vector<std::uint8_t>>>();
+  for (const SimulatedCameraSetup& setup : cameras) {
+    const auto& path = setup.flashContentPath;
+    if (path && !contents->contains(*path)) contents->emplace(*path, read(*path));
+  }
+  return [contents](const std::string& path) { return contents->at(path); };
+}
+
 }  // namespace
 
 class PlugScript::Timetable : public std::enable_shared_from_this<Timetable> {
@@ -125,8 +137,8 @@ class PlugScript::Timetable : public std::enable_shared_from_this<Timetable> {
 };
 
 PlugScript::PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCameraSetup>& cameras,
-                       FlashContentReader read)
-    : timetable_(std::make_shared<Timetable>(bus, std::move(read))) {
+                       const FlashContentReader& read)
+    : timetable_(std::make_shared<Timetable>(bus, ReadAtStart(cameras, read))) {
   bool scripted = false;
   for (const SimulatedCameraSetup& setup : cameras) {
     if (setup.arriveAfterMs) {

@@ -18,8 +18,9 @@ namespace corvane::sim {
 
 class PlugScript {
  public:
+  // Reads every camera's holds= file first, with `read`, whose failures pass.
   PlugScript(kit::SimulatedBus& bus, const std::vector<SimulatedCameraSetup>& cameras,
-             FlashContentReader read);
+             const FlashContentReader& read);
   ~PlugScript();
   PlugScript(const PlugScript&) = delete;
   PlugScript& operator=(const PlugScript&) = delete;
