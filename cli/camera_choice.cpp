@@ -9,7 +9,7 @@
 #include "cli/failure.h"
 #include "cli/kit_status_text.h"
 #include "cli/port_path.h"
-#include "flash/device_number_text.h"
+#include "wire/device_number_text.h"
 
 namespace corvane::cli {
 namespace {

@@ -13,11 +13,11 @@
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
 #include "cli/port_path.h"
-#include "flash/device_number_text.h"
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
 #include "link/camera_port.h"
 #include "link/commands.h"
+#include "wire/device_number_text.h"
 
 namespace corvane::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/byte_size.h"
+#include "platform/byte_size.h"
 #include "cli/camera_wait.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
@@ -20,21 +20,29 @@
 #include "cli/help_format.h"
 #include "cli/help_texts.h"
 #include "cli/output_streams.h"
-#include "cli/process_guards.h"
 #include "cli/program_name.h"
 #include "cli/run_log.h"
-#include "cli/same_file.h"
-#include "cli/simulate_option.h"
 #include "cli/stopped_result_line.h"
 #include "cli/usb_session.h"
+#include "platform/process_guards.h"
+#include "platform/same_file.h"
+#include "sim/settings/simulate_option.h"
 #include "wire/transfer_header.h"
 
 namespace corvane::cli {
 namespace {
 
+std::vector<sim::SimulatedCameraSetup> SimulatedCameras(const std::string& text) {
+  try {
+    return sim::ParseSimulateSpec(text);
+  } catch (const sim::SimulateSettingsError& error) {
+    throw Failure(kExitUsage, error.what());
+  }
+}
+
 UsbOptions MakeUsbOptions(const Options& options) {
   UsbOptions usb;
-  if (options.simulate) usb.simulated = ParseSimulateSpec(options.simulateText);
+  if (options.simulate) usb.simulated = SimulatedCameras(options.simulateText);
   if (options.virtualTime && !usb.simulated) {
     throw Failure(kExitUsage, "--virtual-time works only with --simulate");
   }

@@ -19,7 +19,7 @@
 #include "cli/run_verdict.h"
 #include "cli/silent_device_words.h"
 #include "cli/terminal_view.h"
-#include "flash/device_number_text.h"
+#include "wire/device_number_text.h"
 
 namespace corvane::cli {
 namespace {

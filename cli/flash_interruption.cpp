@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "cli/interruption_handlers.h"
 #include "flash/run_stop.h"
+#include "platform/interruption_handlers.h"
 
 namespace corvane::cli {
 namespace {

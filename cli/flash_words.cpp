@@ -4,7 +4,7 @@
 #include "cli/difference_text.h"
 #include "cli/kit_status_text.h"
 #include "cli/program_name.h"
-#include "flash/device_number_text.h"
+#include "wire/device_number_text.h"
 
 namespace corvane::cli {
 namespace {

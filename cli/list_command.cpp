@@ -11,9 +11,9 @@
 #include "cli/json_output.h"
 #include "cli/program_name.h"
 #include "cli/silent_device_words.h"
-#include "flash/device_number_text.h"
 #include "link/camera_port.h"
 #include "link/commands.h"
+#include "wire/device_number_text.h"
 
 namespace corvane::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/console_code_page.h"
+#include "platform/console_code_page.h"
 #include "cli/interruption_handlers.h"
 #include "platform/wide_text.h"
 

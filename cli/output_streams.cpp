@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "cli/process_guards.h"
 #include "cli/program_name.h"
+#include "platform/process_guards.h"
 
 namespace corvane::cli {
 namespace {

@@ -4,36 +4,10 @@
 #include <algorithm>
 
 #include "cli/failure.h"
+#include "kit/port_path.h"
 #include "link/camera_port.h"
 
 namespace corvane::cli {
-namespace {
-
-constexpr std::size_t kMaxPorts = 7;  // USB's tiers below the root hub
-
-// 1 to 255, written as the kernel writes it.
-bool IsPortNumber(std::string_view text) {
-  if (text.empty() || text.size() > 3 || text[0] == '0') return false;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
-  return std::stoi(std::string(text)) <= 255;
-}
-
-}  // namespace
-
-bool IsPortPath(std::string_view text) {
-  const auto dash = text.find('-');
-  if (dash == std::string_view::npos || !IsPortNumber(text.substr(0, dash))) return false;
-  std::string_view ports = text.substr(dash + 1);
-  for (std::size_t count = 1; count <= kMaxPorts; ++count) {
-    const auto dot = ports.find('.');
-    if (!IsPortNumber(ports.substr(0, dot))) return false;
-    if (dot == std::string_view::npos) return true;
-    ports.remove_prefix(dot + 1);
-  }
-  return false;
-}
 
 std::map<std::uint32_t, std::string> PortPaths(const std::vector<std::uint32_t>& cameras) {
   std::map<std::uint32_t, std::string> paths;
@@ -44,7 +18,7 @@ std::map<std::uint32_t, std::string> PortPaths(const std::vector<std::uint32_t>&
 std::vector<std::uint32_t> CamerasOnPorts(const std::vector<std::uint32_t>& cameras,
                                           const std::vector<std::string>& ports) {
   for (const std::string& port : ports) {
-    if (!IsPortPath(port)) {
+    if (!kit::IsPortPath(port)) {
       throw Failure(kExitUsage, "--port \"" + port +
                                     "\" is not a port path: bus-port[.port]..., e.g. 1-4.2, "
                                     "as list shows it");

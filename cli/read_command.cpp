@@ -6,10 +6,9 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/failure_notes.h"
+#include "cli/file_writes.h"
 #include "cli/flash_words.h"
 #include "cli/json_output.h"
-#include "cli/output_target.h"
-#include "cli/replace_file.h"
 #include "link/camera_port.h"
 #include "link/commands.h"
 
@@ -66,7 +65,7 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
   const std::uint32_t camera =
       ChooseCamera(session.Cameras(), session.AccessProblems(), device, session.SilentDevices());
   // Refused before the camera is read, not after.
-  OutputTarget(out);
+  CheckedOutputTarget(out);
   const ReadCamera reading{camera, CameraPortPath(camera)};
 
   LoggedRun logged(log, "read", camera, ImageFacts{length, ""});
@@ -77,7 +76,7 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
     logged.SetImage(FactsOf(bytes));
     failed.failure = FlashFailure::FileSystemError;
     logged.Entered("writing");
-    ReplaceFile(out, bytes);
+    WriteWholeFile(out, bytes);
   } catch (const Failure& failure) {
     logged.End(failed, failure.code(), failure.what());
     throw;

@@ -8,9 +8,9 @@
 
 #include "cli/camera_info_text.h"
 #include "cli/failure.h"
+#include "cli/file_writes.h"
 #include "cli/flash_json.h"
 #include "cli/json_output.h"
-#include "cli/output_target.h"
 #include "cli/program_name.h"
 #include "cli/silent_device_words.h"
 #include "flash/flash_messages.h"
@@ -55,7 +55,7 @@ std::string OutcomeName(const FlashOutcome& outcome) {
 RunLog::RunLog(const std::string& path) : path_(path) {
   // Looked at before it is opened: opening a named pipe that no one reads
   // would wait for a reader for ever.
-  OutputTarget(path);
+  CheckedOutputTarget(path);
   file_ = std::fopen(path.c_str(), "ab");
   if (file_ == nullptr) {
     throw Failure(kExitCantCreate, "cannot open the log " + path + ": " + std::strerror(errno));

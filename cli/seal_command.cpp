@@ -4,13 +4,13 @@
 
 #include "cli/commands.h"
 #include "cli/failure.h"
+#include "cli/file_writes.h"
 #include "cli/image_file.h"
 #include "cli/json_output.h"
-#include "cli/replace_file.h"
-#include "cli/same_file.h"
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
 #include "image/image_builder.h"
+#include "platform/same_file.h"
 
 namespace corvane::cli {
 
@@ -55,7 +55,7 @@ int RunSeal(std::int32_t family, const std::string& in, const std::string& out,
   if (Failed(AppendChecksum(image, family))) {
     throw Failure(kExitDataError, in + " is too large to seal (the checksum would pass 4 GiB)");
   }
-  ReplaceFile(out, image);
+  WriteWholeFile(out, image);
   if (choices.json) {
     nlohmann::json sealed = nlohmann::json::object();
     PutPath(sealed, "file", in);

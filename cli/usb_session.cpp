@@ -6,6 +6,7 @@
 
 #include "cli/attached_reports_wait.h"
 #include "cli/failure.h"
+#include "cli/image_file.h"
 #include "cli/program_name.h"
 #include "cli/real_usb_bus.h"
 #include "cli/stoppable_bus.h"
@@ -58,7 +59,7 @@ void UsbSession::Open(const UsbOptions& options) {
   std::unique_ptr<kit::Bus> bus;
   if (options.simulated) {
     auto simulated = std::make_unique<kit::SimulatedBus>();
-    plugScript_ = std::make_unique<PlugScript>(*simulated, *options.simulated);
+    plugScript_ = std::make_unique<sim::PlugScript>(*simulated, *options.simulated, LoadImageFile);
     bus = std::move(simulated);
   } else {
     bus = MakeRealUsbBus(options.libusbDebug);

@@ -12,9 +12,7 @@
 
 #include "cli/capture_file.h"
 #include "cli/hex_trace.h"
-#include "cli/plug_script.h"
 #include "cli/silent_devices.h"
-#include "cli/simulate_option.h"
 #include "cli/trace_fan_out.h"
 #include "cli/transfer_activity.h"
 #include "cli/transfer_failures.h"
@@ -22,13 +20,15 @@
 #include "kit/bus.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
+#include "sim/settings/plug_script.h"
+#include "sim/settings/simulate_option.h"
 
 namespace corvane::cli {
 
 struct UsbOptions {
-  std::optional<std::vector<SimulatedCameraSetup>> simulated;  // nothing: real USB
-  bool virtualTime = false;                                    // only with simulated cameras
-  bool trace = false;                                          // every transfer in hex on stderr
+  std::optional<std::vector<sim::SimulatedCameraSetup>> simulated;  // nothing: real USB
+  bool virtualTime = false;                                         // only with simulated cameras
+  bool trace = false;             // every transfer in hex on stderr
   bool kitEvents = false;         // the kit's device calls and failed transfers on stderr
   bool libusbDebug = false;       // libusb's own debug log
   std::string capturePath;        // empty: no capture
@@ -90,9 +90,9 @@ class UsbSession {
   TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
-  SilentDeviceWatch* watch_ = nullptr;      // within bus_
-  TransferActivity* activity_ = nullptr;    // within bus_
-  std::unique_ptr<PlugScript> plugScript_;  // stopped before the bus goes
+  SilentDeviceWatch* watch_ = nullptr;           // within bus_
+  TransferActivity* activity_ = nullptr;         // within bus_
+  std::unique_ptr<sim::PlugScript> plugScript_;  // stopped before the bus goes
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;
   bool connected_ = false;

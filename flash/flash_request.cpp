@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "flash/device_number_text.h"
+#include "wire/device_number_text.h"
 
 namespace corvane {
 

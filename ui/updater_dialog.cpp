@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "flash/device_number_text.h"
 #include "flash/flash_messages.h"
 #include "flash/flash_request.h"
 #include "flash/flash_update.h"
@@ -25,6 +24,7 @@
 #include "ui/template_layout.h"
 #include "ui/thread_handoff.h"
 #include "ui/updater_icon.h"
+#include "wire/device_number_text.h"
 
 namespace corvane {
 

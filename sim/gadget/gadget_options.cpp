@@ -67,7 +67,7 @@ GadgetOptions ParseGadgetOptions(int argc, char** argv) {
   app.add_option("--ready", ready, "a file created once the camera is served");
   app.parse(argc, argv);
 
-  const std::vector<cli::SimulatedCameraSetup> setups = cli::ParseSimulateSpec(camera);
+  const std::vector<sim::SimulatedCameraSetup> setups = sim::ParseSimulateSpec(camera);
   if (setups.size() != 1) throw std::invalid_argument("--camera takes exactly one camera");
   options.camera = setups.front();
   for (const std::string& fault : faults) options.faults.push_back(ParseFault(fault));

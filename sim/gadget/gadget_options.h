@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/simulate_option.h"
 #include "sim/camera_faults.h"
+#include "sim/settings/simulate_option.h"
 
 namespace corvane::gadget {
 
 struct GadgetOptions {
-  cli::SimulatedCameraSetup camera;
+  sim::SimulatedCameraSetup camera;
   std::vector<sim::TransferFault> faults;
   std::string name = "corvane";
   std::optional<std::string> udc;

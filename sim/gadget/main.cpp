@@ -16,12 +16,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/virtual_cameras.h"
 #include "sim/camera_descriptors.h"
 #include "sim/gadget/configfs_gadget.h"
+#include "sim/gadget/flash_content_file.h"
 #include "sim/gadget/function_fs.h"
 #include "sim/gadget/gadget_options.h"
 #include "sim/gadget/link_server.h"
+#include "sim/settings/virtual_cameras.h"
 
 namespace corvane::gadget {
 namespace {
@@ -48,7 +49,8 @@ bool AwaitEnd(int signals, int unplugged) {
 int Serve(const GadgetOptions& options) {
   const int signals = StopSignals();
   const int unplugged = eventfd(0, EFD_CLOEXEC);
-  std::shared_ptr<sim::VirtualCamera> camera = cli::MakeVirtualCamera(options.camera);
+  std::shared_ptr<sim::VirtualCamera> camera =
+      sim::MakeVirtualCamera(options.camera, ReadFlashContentFile);
   for (const sim::TransferFault& fault : options.faults) camera->FailTransfer(fault);
   camera->SetUnplugHandler([unplugged] {
     const std::uint64_t one = 1;

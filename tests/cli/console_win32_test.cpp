@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "cli/console_code_page.h"
+#include "platform/console_code_page.h"
 #include "cli/flash_interruption.h"
 #include "cli/interruption_handlers.h"
 #include "cli_run.h"

@@ -209,6 +209,10 @@ TEST_F(CameraFlash, HoldsNeedsAReadableFile) {
   const CliRun missing = RunCli({Holding("missing.bin"), "list"});
   EXPECT_EQ(missing.exitCode, 66);
   ExpectOneMessage(missing, "missing.bin");
+  // A camera plugged in later has its file read at the start all the same.
+  const CliRun late = RunCli({Holding("missing.bin", ":arrive=0"), "list"});
+  EXPECT_EQ(late.exitCode, 66);
+  ExpectOneMessage(late, "missing.bin");
 }
 
 }  // namespace

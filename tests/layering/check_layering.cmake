@@ -3,9 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes one of our headers from a folder its own folder
 # may not use. Run as: cmake -DROOT=<tree> -P check_layering.cmake
 #
-# Each folder may use those listed for it (and itself); tests, benchmarks and
-# programs that are not shipped (the demo, the USB gadget of the VM tests) may
-# use anything. Test support (any */testing/ folder) is for those alone.
+# Each folder may use those listed for it (and itself), its sub-folders too
+# (the USB gadget of the VM tests keeps to sim/'s); tests, benchmarks and the
+# demo may use anything. Test support (any */testing/ folder) is for those alone.
 set(allowed_platform "")
 set(allowed_wire "")
 set(allowed_image platform)
@@ -15,7 +15,7 @@ set(allowed_link kit wire platform)
 set(allowed_flash link image kit wire platform)
 set(allowed_ui flash link image sim kit wire platform)
 set(allowed_cli flash link image sim kit wire platform)
-set(unrestricted tests bench ui/demo sim/gadget)
+set(unrestricted tests bench ui/demo)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_layering: set -DROOT to the source tree")

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "flash/device_number_text.h"
 #include "modal_watcher.h"
 #include "qt_printers.h"
 #include "tests/flash/camera_rig.h"
@@ -17,6 +16,7 @@
 #include "ui/captioned_message_box.h"
 #include "ui/resource_ids.h"
 #include "ui/updater_dialog.h"
+#include "wire/device_number_text.h"
 
 namespace corvane::testing {
 namespace {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "flash/device_number_text.h"
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "platform/wide_text.h"
 #include "ui/demo/demo_cameras.h"
 #include "ui/resource_ids.h"
 #include "ui/win32/updater_dialog.h"
+#include "wire/device_number_text.h"
 
 namespace {
 

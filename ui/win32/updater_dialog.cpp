@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "flash/device_number_text.h"
 #include "flash/flash_messages.h"
 #include "flash/flash_request.h"
 #include "flash/flash_update.h"
@@ -16,6 +15,7 @@
 #include "ui/win32/image_file_choice.h"
 #include "ui/win32/paint_waiting_windows.h"
 #include "ui/win32/painting_clock.h"
+#include "wire/device_number_text.h"
 
 namespace corvane {
 
