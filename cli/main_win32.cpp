@@ -7,13 +7,13 @@
 
 #include "cli/command_line.h"
 #include "platform/console_code_page.h"
-#include "cli/interruption_handlers.h"
+#include "platform/interruption_handlers.h"
 #include "platform/wide_text.h"
 
 // The arguments arrive as UTF-16 and go on as UTF-8, like every text of ours;
 // the console is told that the output is UTF-8 too, until the program ends.
 int wmain(int argc, wchar_t** argv) {
-  corvane::cli::UseUtf8ConsoleOutput();
+  corvane::UseUtf8ConsoleOutput();
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(corvane::Utf8FromWide(argv[i]));
   std::vector<char*> pointers;
@@ -21,6 +21,6 @@ int wmain(int argc, wchar_t** argv) {
   pointers.push_back(nullptr);
   const int code = corvane::cli::RunCommandLine(argc, pointers.data());
   std::fflush(nullptr);
-  corvane::cli::EndingWritten();
+  corvane::EndingWritten();
   return code;
 }

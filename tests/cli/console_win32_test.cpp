@@ -13,10 +13,10 @@
 #include <future>
 #include <thread>
 
-#include "platform/console_code_page.h"
 #include "cli/flash_interruption.h"
-#include "cli/interruption_handlers.h"
 #include "cli_run.h"
+#include "platform/console_code_page.h"
+#include "platform/interruption_handlers.h"
 #include "scratch_dir.h"
 
 namespace corvane::cli {
