@@ -2,6 +2,7 @@
 #include "sim/settings/simulate_option.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -77,12 +78,65 @@ bool IsFlagSetting(std::string_view key) {
   return key == "refuse" || key == "mute";
 }
 
-// The names ApplySetting knows.
+// A valued setting's parser: true when its value was taken.
+using ValuedSetting = bool (*)(SimulatedCameraSetup& setup, std::string_view value);
+
+bool TakeLeave(SimulatedCameraSetup& setup, std::string_view value) {
+  if ((setup.leaveAfterMs = ParseNumber<std::uint32_t>(value))) return true;
+  const auto leave = ParseLeave(value);
+  if (leave) setup.leaveAt = *leave;
+  return bool(leave);
+}
+
+// Every setting with a value, by name: the one list both applying a setting
+// and telling an unknown name from a wrong value go by.
+const std::map<std::string_view, ValuedSetting>& ValuedSettings() {
+  static const std::map<std::string_view, ValuedSetting> settings = {
+      {"step", [](auto& setup,
+                  auto value) { return bool(setup.stepSize = ParseNumber<std::int32_t>(value)); }},
+      {"prog",
+       [](auto& setup, auto value) {
+         return bool(setup.programmingMs = ParseNumber<std::uint32_t>(value));
+       }},
+      {"tag", [](auto& setup,
+                 auto value) { return bool(setup.linkTag = ParseNumber<std::uint16_t>(value)); }},
+      {"cap",
+       [](auto& setup, auto value) { return bool(setup.flashCapacity = ParseCapacity(value)); }},
+      {"flip",
+       [](auto& setup, auto value) {
+         return bool(setup.defectiveByte = ParseNumber<std::uint32_t>(value));
+       }},
+      {"late",
+       [](auto& setup, auto value) { return bool(setup.identityDelayMs = ParseSeconds(value)); }},
+      {"done",
+       [](auto& setup, auto value) {
+         return bool(setup.donePercent = ParseNumber<std::uint8_t>(value));
+       }},
+      {"holds",
+       [](auto& setup, auto value) {
+         if (!value.empty()) setup.flashContentPath = std::string(value);
+         return !value.empty();
+       }},
+      {"port",
+       [](auto& setup, auto value) {
+         if (kit::IsPortPath(value)) setup.portPath = std::string(value);
+         return kit::IsPortPath(value);
+       }},
+      {"arrive",
+       [](auto& setup, auto value) {
+         return bool(setup.arriveAfterMs = ParseNumber<std::uint32_t>(value));
+       }},
+      {"replug",
+       [](auto& setup, auto value) {
+         return bool(setup.replugAfterMs = ParseNumber<std::uint32_t>(value));
+       }},
+      {"leave", TakeLeave},
+  };
+  return settings;
+}
+
 bool IsSettingName(std::string_view key) {
-  static const std::set<std::string_view> kValued = {"step", "prog",   "tag",    "cap",
-                                                     "flip", "late",   "done",   "holds",
-                                                     "port", "arrive", "replug", "leave"};
-  return IsFlagSetting(key) || kValued.contains(key);
+  return IsFlagSetting(key) || ValuedSettings().contains(key);
 }
 
 // True when `setting` is one of the optional settings and was applied.
@@ -92,33 +146,10 @@ bool ApplySetting(SimulatedCameraSetup& setup, std::string_view setting) {
   if (equals == std::string_view::npos) {
     if (key == "refuse") setup.refuseDownload = true;
     if (key == "mute") setup.mute = true;
-    return key == "refuse" || key == "mute";
+    return IsFlagSetting(key);
   }
-  const auto value = setting.substr(equals + 1);
-  if (key == "step") return bool(setup.stepSize = ParseNumber<std::int32_t>(value));
-  if (key == "prog") return bool(setup.programmingMs = ParseNumber<std::uint32_t>(value));
-  if (key == "tag") return bool(setup.linkTag = ParseNumber<std::uint16_t>(value));
-  if (key == "cap") return bool(setup.flashCapacity = ParseCapacity(value));
-  if (key == "flip") return bool(setup.defectiveByte = ParseNumber<std::uint32_t>(value));
-  if (key == "late") return bool(setup.identityDelayMs = ParseSeconds(value));
-  if (key == "done") return bool(setup.donePercent = ParseNumber<std::uint8_t>(value));
-  if (key == "holds") {
-    if (!value.empty()) setup.flashContentPath = std::string(value);
-    return !value.empty();
-  }
-  if (key == "port") {
-    if (kit::IsPortPath(value)) setup.portPath = std::string(value);
-    return kit::IsPortPath(value);
-  }
-  if (key == "arrive") return bool(setup.arriveAfterMs = ParseNumber<std::uint32_t>(value));
-  if (key == "replug") return bool(setup.replugAfterMs = ParseNumber<std::uint32_t>(value));
-  if (key == "leave") {
-    if ((setup.leaveAfterMs = ParseNumber<std::uint32_t>(value))) return true;
-    const auto leave = ParseLeave(value);
-    if (leave) setup.leaveAt = *leave;
-    return bool(leave);
-  }
-  return false;
+  const auto valued = ValuedSettings().find(key);
+  return valued != ValuedSettings().end() && valued->second(setup, setting.substr(equals + 1));
 }
 
 // An unknown name, or a known one whose value is wrong for it.
