@@ -16,6 +16,7 @@
 #include "cli/transfer_activity.h"
 #include "kit/kit.h"
 #include "platform/clock.h"
+#include "scripted_bus.h"
 
 namespace corvane::cli {
 namespace {
@@ -73,36 +74,24 @@ class WatchedWait : public clock::VirtualClock {
 
 // Reports its enumeration only when told; each transfer takes the clock
 // time the test gives it, and the wait looks at the clock as it ends.
-class HeldBus : public kit::Bus {
+class HeldBus : public test::ScriptedBus {
  public:
   explicit HeldBus(WatchedWait& clock) : clock_(clock) {}
 
-  DWORD Start(kit::BusEvents& events) override {
-    events_ = &events;
-    return KIT_SUCCESS;
-  }
-  void Stop() override {}
-  DWORD ClaimInterface(kit::BusDeviceId, std::uint8_t) override { return KIT_SUCCESS; }
-  void ReleaseInterface(kit::BusDeviceId, std::uint8_t) override {}
-  DWORD Bulk(kit::BusDeviceId, std::uint8_t, std::uint8_t*, std::uint32_t, std::uint32_t* moved,
-             std::uint32_t) override {
-    *moved = 0;
+  DWORD Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data, std::uint32_t size,
+             std::uint32_t* moved, std::uint32_t timeoutMs) override {
     clock_.Advance(transferMs_);
     clock_.AwaitLooks();
-    return KIT_SUCCESS;
-  }
-  DWORD Control(kit::BusDeviceId, const kit::SetupPacket&, std::uint8_t*, std::uint32_t* moved,
-                std::uint32_t) override {
-    *moved = 0;
-    return KIT_SUCCESS;
+    return ScriptedBus::Bulk(device, endpoint, data, size, moved, timeoutMs);
   }
 
-  void CompleteEnumeration() { events_->EnumerationComplete(); }
+  void CompleteEnumeration() { Events().EnumerationComplete(); }
   std::uint32_t transferMs_ = 0;
 
  private:
+  DWORD Transfer() override { return KIT_SUCCESS; }
+
   WatchedWait& clock_;
-  kit::BusEvents* events_ = nullptr;
 };
 
 struct Step {

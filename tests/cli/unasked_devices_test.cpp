@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/silent_devices.h"
+#include "scripted_bus.h"
 
 namespace corvane::cli {
 namespace {
@@ -12,32 +13,14 @@ namespace {
 const kit::DeviceIds kCameraIds{0x1209, {0x0001}};
 
 // Reports the arrivals the test asks for; a transfer fails with `status`.
-class ArrivalsBus : public kit::Bus, public kit::BusEvents {
+class ArrivalsBus : public test::ScriptedBus, public kit::BusEvents {
  public:
-  DWORD Start(kit::BusEvents& events) override {
-    events_ = &events;
-    return KIT_SUCCESS;
-  }
-  void Stop() override {}
-  DWORD ClaimInterface(kit::BusDeviceId, std::uint8_t) override { return KIT_SUCCESS; }
-  void ReleaseInterface(kit::BusDeviceId, std::uint8_t) override {}
-  DWORD Bulk(kit::BusDeviceId, std::uint8_t, std::uint8_t*, std::uint32_t, std::uint32_t* moved,
-             std::uint32_t) override {
-    *moved = 0;
-    return status_;
-  }
-  DWORD Control(kit::BusDeviceId, const kit::SetupPacket&, std::uint8_t*, std::uint32_t* moved,
-                std::uint32_t) override {
-    *moved = 0;
-    return status_;
-  }
-
   void Arrive(kit::BusDeviceId device, std::uint16_t vendor, std::string port) {
     kit::DeviceInfo info;
     info.device.idVendor = vendor;
     info.device.idProduct = 0x0001;
     info.portPath = std::move(port);
-    events_->Arrived(device, info);
+    Events().Arrived(device, info);
   }
 
   // The watch's own events go nowhere.
@@ -48,7 +31,7 @@ class ArrivalsBus : public kit::Bus, public kit::BusEvents {
   DWORD status_ = KIT_SUCCESS;
 
  private:
-  kit::BusEvents* events_ = nullptr;
+  DWORD Transfer() override { return status_; }
 };
 
 TEST(UnaskedDevices, CountAsSilentOnceTheIdentityRequestsAreGivenUp) {
