@@ -23,7 +23,7 @@ inline constexpr const char* kPortHelp =
     "chain of hub ports down to the camera, as libusb reports them (on Windows too); repeatable";
 
 inline constexpr const char* kExitCodesText = R"(Exit codes:
-  0   done: the image is intact, the camera is updated and verified
+  0   done: the image is intact, the camera is updated and verified (or held it already)
   64  the command line is wrong, or names no single camera (several attached)
   65  the image is unfit: empty, no marker, bad checksum, other family, sealed already
   66  the input file cannot be opened or read (missing, unreadable, a directory)
