@@ -3,9 +3,9 @@
 // One image into several cameras at once. The file is loaded and checked
 // once; then each camera runs its family check, download, programming wait
 // and read-back on a thread of its own (with Rewrite::IfDifferent, a read
-// first, and nothing more when its flash holds the image already). Their commands still go one at a
-// time through deviceTableLock; what overlaps is the cameras' programming,
-// which is where the time goes.
+// first, and nothing more when its flash holds the image already). Their
+// commands still go one at a time through deviceTableLock; what overlaps is
+// the cameras' programming, which is where the time goes.
 #include <cstdint>
 #include <string>
 #include <vector>
