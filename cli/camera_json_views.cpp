@@ -15,7 +15,7 @@ namespace corvane::cli {
 namespace {
 
 std::string OutcomeName(const CameraRun& run) {
-  if (run.outcome.succeeded()) return "verified";
+  if (run.outcome.succeeded()) return SuccessName(run.outcome);
   if (Skipped(run)) return "skipped";
   return run.outcome.failure == FlashFailure::Stopped ? "stopped" : "failed";
 }
@@ -47,10 +47,7 @@ class CameraJsonViews::JsonView : public FlashView {
   }
   void ShowSuccess(const std::string&, const std::string&) override {}
   FailureWords Words(const CameraRun& run) const {
-    FailureFacts facts = notes_.facts();
-    facts.difference = run.outcome.firstDifference;
-    if (run.outcome.succeeded()) return {SuccessWords(run_), "", "verified"};
-    return WordFailure(run.outcome.failure, run_, facts);
+    return EndingWords(run.outcome, run_, notes_.facts());
   }
 
  private:

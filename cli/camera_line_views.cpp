@@ -40,11 +40,11 @@ class CameraLineViews::LineView : public FlashView {
   void ShowSuccess(const std::string&, const std::string&) override {
     lines_.ShowText(index_, SuccessWords(run_));
   }
+  void ShowAlreadyCurrent(const std::string&, const std::string&) override {
+    lines_.ShowText(index_, CurrentWords(run_));
+  }
   FailureWords Words(const CameraRun& run) const {
-    FailureFacts facts = notes_.facts();
-    facts.difference = run.outcome.firstDifference;
-    if (run.outcome.succeeded()) return {SuccessWords(run_), "", "verified"};
-    return WordFailure(run.outcome.failure, run_, facts);
+    return EndingWords(run.outcome, run_, notes_.facts());
   }
 
  private:

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/byte_size.h"
 #include "cli/camera_wait.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
@@ -24,6 +23,7 @@
 #include "cli/run_log.h"
 #include "cli/stopped_result_line.h"
 #include "cli/usb_session.h"
+#include "platform/byte_size.h"
 #include "platform/process_guards.h"
 #include "platform/same_file.h"
 #include "sim/settings/simulate_option.h"
@@ -152,6 +152,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
       ->excludes(device)
       ->excludes(all)
       ->excludes("--wait");
+  flash->add_flag("--if-different", options.ifDifferent, kIfDifferentHelp);
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -175,7 +176,8 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read, help, AddDriverCommand(app, options.json)};
+  return Subcommands{list,   check, flash, seal,
+                     verify, read,  help,  AddDriverCommand(app, options.json)};
 }
 
 constexpr const char* kDescription =
@@ -251,14 +253,19 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
     return RunRead(session, DeviceOption(*run.read, options), options.length, options.out,
                    options.json, log);
   }
-  if (options.all) return RunFlashAll(session, options.file, options.json, options.ports, log);
-  if (options.station) return RunFlashStation(session, options.file, display, options.ports, log);
+  const Rewrite rewrite = options.ifDifferent ? Rewrite::IfDifferent : Rewrite::Always;
+  if (options.all) {
+    return RunFlashAll(session, options.file, rewrite, options.json, options.ports, log);
+  }
+  if (options.station) {
+    return RunFlashStation(session, options.file, rewrite, display, options.ports, log);
+  }
   std::optional<std::string> device = DeviceOption(*run.flash, options);
   if (run.flash->count("--wait")) {
     device = WaitForCamera(session, {options.file, ParseWaitSeconds(options.wait), device,
                                      options.quiet, options.json, options.ports});
   }
-  return RunFlash(session, device, options.file, display, options.ports, log);
+  return RunFlash(session, device, options.file, rewrite, display, options.ports, log);
 }
 
 // Runs the parsed subcommand; throws Failure.

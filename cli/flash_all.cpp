@@ -40,7 +40,6 @@ int Severity(ExitCode code) {
 }
 
 std::string EndingText(const CameraRun& run, const CameraRunViews& views) {
-  if (run.outcome.succeeded()) return "verified";
   if (Skipped(run)) return "skipped: of another family than the image";
   return views.WordsOf(run).ending;
 }
@@ -132,6 +131,7 @@ struct FlashAllSetting {
   const std::string& path;
   const std::vector<std::uint32_t>& cameras;
   const std::vector<SilentDevice>& silent;
+  Rewrite rewrite;
   RunLog* log;
   ImageFacts imageFacts;  // for the log
 };
@@ -154,7 +154,7 @@ int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
   CameraLineViews views(lines, cameras, session.Failures(), path);
   LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
 
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
+  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged, setting.rewrite);
   if (!outcome.image.succeeded()) {
     return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
   }
@@ -171,7 +171,7 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
   CameraJsonViews views(cameras, session.Failures(), path);
   LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
+  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged, setting.rewrite);
   if (!outcome.image.succeeded()) {
     const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
     PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
@@ -191,11 +191,12 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
 
 }  // namespace
 
-int RunFlashAll(UsbSession& session, const std::string& path, bool json,
+int RunFlashAll(UsbSession& session, const std::string& path, Rewrite rewrite, bool json,
                 const std::vector<std::string>& ports, RunLog* log) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
   const std::vector<SilentDevice> silent = SilentDevicesOnPorts(session.SilentDevices(), ports);
-  const FlashAllSetting setting{path, cameras, silent, log, log ? FileFacts(path) : ImageFacts{}};
+  const FlashAllSetting setting{path,    cameras, silent,
+                                rewrite, log,     log ? FileFacts(path) : ImageFacts{}};
   return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }
 

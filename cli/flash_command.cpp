@@ -29,13 +29,14 @@ std::uint64_t ImageSize(const std::string& path) {
 
 // Runs `sequence` over the chosen camera and reports its ending.
 int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
-                const std::string& path, FlashDisplay display,
+                const FlashRequest& asked, FlashDisplay display,
                 const std::vector<std::string>& ports, RunLog* log, RunKind kind,
                 FlashOutcome (*sequence)(FlashView&)) {
+  const std::string& path = asked.path;
   if (!path.empty()) RequireReadableFile(path);  // no path: the run words it
   const std::uint32_t camera = ChooseCamera(
       CamerasToFlash(session, ports), session.AccessProblems(), device, session.SilentDevices());
-  const FlashRequest request{path, camera};
+  const FlashRequest request{path, camera, asked.rewrite};
   const std::string portPath = CameraPortPath(camera);
   const RunContext run{kind, path, CameraName(camera, portPath)};
   // From the log's info request on, the run's first transfer.
@@ -63,13 +64,16 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
 }  // namespace
 
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
-             FlashDisplay display, const std::vector<std::string>& ports, RunLog* log) {
-  return RunOnCamera(session, device, path, display, ports, log, RunKind::Flash, RunFlashUpdate);
+             Rewrite rewrite, FlashDisplay display, const std::vector<std::string>& ports,
+             RunLog* log) {
+  return RunOnCamera(session, device, {path, 0, rewrite}, display, ports, log, RunKind::Flash,
+                     RunFlashUpdate);
 }
 
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
               const std::string& path, FlashDisplay display, RunLog* log) {
-  return RunOnCamera(session, device, path, display, {}, log, RunKind::Verify, RunVerifyCamera);
+  return RunOnCamera(session, device, {path, 0}, display, {}, log, RunKind::Verify,
+                     RunVerifyCamera);
 }
 
 }  // namespace corvane::cli

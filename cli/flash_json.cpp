@@ -17,6 +17,8 @@ std::string StageName(FlashStage stage) {
       return "checking";
     case FlashStage::Contacting:
       return "contacting";
+    case FlashStage::Comparing:
+      return "comparing";
     case FlashStage::Downloading:
       return "downloading";
     case FlashStage::Programming:
@@ -73,6 +75,10 @@ std::string SignalName(int signal) {
   return signal == SIGINT ? "SIGINT" : "SIGTERM";
 }
 
+std::string SuccessName(const FlashOutcome& outcome) {
+  return outcome.alreadyCurrent ? "current" : "verified";
+}
+
 nlohmann::json DifferenceJson(const FlashDifference& difference) {
   return {{"offset", difference.offset},
           {"expected", difference.expected},
@@ -119,8 +125,8 @@ nlohmann::json ResultEvent(const FlashOutcome& outcome, int code, const std::str
                            const std::string& hint) {
   const int signal = FlashInterruption::StopSignal();
   nlohmann::json result =
-      ResultLine(signal ? "stopped" : (outcome.succeeded() ? "verified" : "failed"), outcome, code,
-                 message, hint);
+      ResultLine(signal ? "stopped" : (outcome.succeeded() ? SuccessName(outcome) : "failed"),
+                 outcome, code, message, hint);
   if (signal) {
     result["signal"] = SignalName(signal);
     result["stateLeft"] = FlashInterruption::StateLeft();

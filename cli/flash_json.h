@@ -16,6 +16,9 @@ namespace corvane::cli {
 std::string StageName(FlashStage stage);        // e.g. "downloading"
 std::string FailureName(FlashFailure failure);  // e.g. "download-failed"; "none"
 std::string SignalName(int signal);             // "SIGINT" or "SIGTERM"
+// The outcome of a successful run: "verified", or "current" when the camera
+// held the image already and nothing was written.
+std::string SuccessName(const FlashOutcome& outcome);
 
 // {"offset", "expected", "found"}
 nlohmann::json DifferenceJson(const FlashDifference& difference);

@@ -51,6 +51,7 @@ class Station {
   struct Setting {
     std::string path;  // the image's, as given
     const std::vector<std::string>& ports;
+    Rewrite rewrite;
     RunLog* log;
     ImageFacts imageFacts;  // for the log
   };
@@ -149,7 +150,7 @@ class Station {
       // first transfer, which names the device.
       const DeviceBinding binding;
       LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
-      camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_);
+      camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_, setting_.rewrite);
       logged.End(camera.outcome, FlashExitCode(camera.outcome.failure));
       session_.Post({kRunEnded, number, 0});
     });
@@ -224,14 +225,14 @@ std::optional<int> LoadStationImage(UsbSession& session, const std::string& path
 
 }  // namespace
 
-int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay display,
-                    const std::vector<std::string>& ports, RunLog* log) {
+int RunFlashStation(UsbSession& session, const std::string& path, Rewrite rewrite,
+                    FlashDisplay display, const std::vector<std::string>& ports, RunLog* log) {
   CamerasOnPorts({}, ports);  // refuses a malformed port path before anything else
   CheckedImage image;
   if (const auto refused = LoadStationImage(session, path, display, image)) return *refused;
 
   FlashInterruption::SetAtOnceLine(kStoppedIdle);
-  const Station::Setting setting{path, ports, log, log ? FileFacts(path) : ImageFacts{}};
+  const Station::Setting setting{path, ports, rewrite, log, log ? FileFacts(path) : ImageFacts{}};
   if (display.json) {
     // Whole lines made before any signal may need them.
     static const std::string onSigint = JsonText(StationStoppedEvent(SIGINT), -1) + "\n";

@@ -169,6 +169,8 @@ std::string_view StageWords(FlashStage stage) {
       return "Checking the image's family marker and checksum";
     case FlashStage::Contacting:
       return "Asking the camera for its family";
+    case FlashStage::Comparing:
+      return "Reading the flash to see whether it holds the image already";
     case FlashStage::Downloading:
       return "Sending the image to the camera";
     case FlashStage::Programming:
@@ -184,6 +186,17 @@ std::string_view StageWords(FlashStage stage) {
 std::string SuccessWords(const RunContext& run) {
   if (!Flashing(run)) return "Verified: the flash of " + run.camera + " holds " + run.file;
   return "Update done: " + run.file + " written to " + run.camera + " and verified";
+}
+
+std::string CurrentWords(const RunContext& run) {
+  return run.camera + " already holds " + run.file + ": nothing written";
+}
+
+FailureWords EndingWords(const FlashOutcome& outcome, const RunContext& run, FailureFacts facts) {
+  if (outcome.alreadyCurrent) return {CurrentWords(run), "", std::string(kCurrentEnding)};
+  if (outcome.succeeded()) return {SuccessWords(run), "", "verified"};
+  facts.difference = outcome.firstDifference;
+  return WordFailure(outcome.failure, run, facts);
 }
 
 FailureWords WordFailure(FlashFailure failure, const RunContext& run, const FailureFacts& facts) {

@@ -49,6 +49,15 @@ std::string CameraName(std::uint32_t deviceNumber, const std::string& portPath);
 std::string_view StageWords(FlashStage stage);
 // The verdict of a verified update, or of a verify that found the image.
 std::string SuccessWords(const RunContext& run);
+// The verdict of an update that found the image in the camera's flash
+// already: "camera 7 already holds image.bin: nothing written".
+std::string CurrentWords(const RunContext& run);
+// How a camera's run ended, for the commands that run several: a success's
+// verdict as the line (no hint), else the failure's words.
+FailureWords EndingWords(const FlashOutcome& outcome, const RunContext& run, FailureFacts facts);
+// The ending of a camera that held the image already, in a table or a verdict line.
+inline constexpr std::string_view kCurrentEnding =
+    "current: already holds the image, nothing written";
 FailureWords WordFailure(FlashFailure failure, const RunContext& run, const FailureFacts& facts);
 
 // On stderr, each line after `tag` (e.g. "camera 7: "): the line, then

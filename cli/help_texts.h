@@ -8,7 +8,7 @@ namespace corvane::cli {
 #ifdef _WIN32
 #define CORVANE_NO_ACCESS_EXIT_LINE                                                 \
   "  77  a camera is attached but may not be opened (another program has it open, " \
-  "or its driver is not installed: see README);\n"                                   \
+  "or its driver is not installed: see README);\n"                                  \
   "      driver install/remove not run as administrator"
 #define CORVANE_CONSOLE_EVENTS_LINE \
   "\n  Ctrl-Break, closing the console window, logoff and shutdown act as SIGTERM."
@@ -23,7 +23,7 @@ inline constexpr const char* kPortHelp =
     "chain of hub ports down to the camera, as libusb reports them (on Windows too); repeatable";
 
 inline constexpr const char* kExitCodesText = R"(Exit codes:
-  0   done: the image is intact, the camera is updated and verified
+  0   done: the image is intact, the camera is updated and verified (or held it already)
   64  the command line is wrong, or names no single camera (several attached)
   65  the image is unfit: empty, no marker, bad checksum, other family, sealed already
   66  the input file cannot be opened or read (missing, unreadable, a directory)
@@ -38,6 +38,10 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
 )" CORVANE_NO_ACCESS_EXIT_LINE R"(
   78  flash --wait: no camera was plugged in within its SECONDS
   130 a flash stopped by SIGINT (Ctrl-C); 143 by SIGTERM (see flash --help))";
+
+inline constexpr const char* kIfDifferentHelp =
+    "Read each camera's flash first and write only one that differs from the image; a camera "
+    "that holds it already ends at once, with nothing written (exit 0)";
 
 inline constexpr const char* kSimulateHelp = R"(Use virtual cameras instead of USB. CAMERAS is a
 comma-separated list of deviceNumber:family[:SETTING]..., e.g. 7:2,9:0:step=64:prog=3000,

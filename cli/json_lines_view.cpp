@@ -32,7 +32,7 @@ void JsonLinesView::Print(nlohmann::json event) const {
 
 RequestOrFailure JsonLinesView::ReadRequest() {
   session_.HandleNotifications();
-  return RequestFor(request_.path, request_.deviceNumber);
+  return RequestFor(request_);
 }
 
 void JsonLinesView::ShowStage(FlashStage stage) {

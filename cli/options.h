@@ -26,6 +26,7 @@ struct Options {
   std::string log;                 // --log of flash, verify and read
   std::string wait;                // flash --wait's seconds; "0" without a value
   bool station = false;            // flash --station
+  bool ifDifferent = false;        // flash --if-different
   bool force = false;              // seal --force
   std::string helpTopic;           // help's COMMAND
 };

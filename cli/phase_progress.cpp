@@ -3,6 +3,11 @@
 
 namespace corvane::cli {
 
+bool MovesImage(FlashStage stage) {
+  return stage == FlashStage::Comparing || stage == FlashStage::Downloading ||
+         stage == FlashStage::Verifying;
+}
+
 void PhaseProgress::Abandon() {
   transfers_.End();
   counting_ = false;
@@ -14,11 +19,11 @@ void PhaseProgress::Entered(FlashStage stage) {
     counting_ = false;
     observer_(phase_, 100, imageSize_);
   }
-  if (stage != FlashStage::Downloading && stage != FlashStage::Verifying) return;
+  if (!MovesImage(stage)) return;
   phase_ = stage;
   counting_ = true;
   transfers_.Begin(
-      stage == FlashStage::Verifying, imageSize_,
+      stage != FlashStage::Downloading, imageSize_,
       [this, stage](int percent, std::uint64_t bytes) { observer_(stage, percent, bytes); });
 }
 

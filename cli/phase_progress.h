@@ -10,6 +10,9 @@
 
 namespace corvane::cli {
 
+// The stages whose transfers carry the image: the download and the reads.
+bool MovesImage(FlashStage stage);
+
 class PhaseProgress {
  public:
   using Observer = std::function<void(FlashStage phase, int percent, std::uint64_t bytes)>;

@@ -45,7 +45,7 @@ std::string AskCameraInfo(std::uint32_t deviceNumber) {
 }
 
 std::string OutcomeName(const FlashOutcome& outcome) {
-  if (outcome.succeeded()) return "succeeded";
+  if (outcome.succeeded()) return outcome.alreadyCurrent ? "current" : "succeeded";
   if (outcome.failure == FlashFailure::IncompatibleCamera) return "skipped";
   return outcome.failure == FlashFailure::Stopped ? "stopped" : "failed";
 }
@@ -128,6 +128,9 @@ class LoggedRun::TimedView : public FlashView {
   void ShowSuccess(const std::string& text, const std::string& caption) override {
     inner_.ShowSuccess(text, caption);
   }
+  void ShowAlreadyCurrent(const std::string& text, const std::string& caption) override {
+    inner_.ShowAlreadyCurrent(text, caption);
+  }
 
  private:
   FlashView& inner_;
@@ -155,7 +158,9 @@ void LoggedRun::Entered(const std::string& phase) {
 void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string message) {
   if (!log_) return;
   if (message.empty()) {
-    message = outcome.succeeded() ? kSuccessMessage : FailureMessage(outcome.failure);
+    message = outcome.alreadyCurrent ? kCurrentMessage
+              : outcome.succeeded()  ? kSuccessMessage
+                                     : FailureMessage(outcome.failure);
   }
   const Clock::time_point end = Clock::now();
   nlohmann::json phases = nlohmann::json::object();

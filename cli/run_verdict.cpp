@@ -15,6 +15,7 @@ Verdict Conclude(const FlashOutcome& outcome, FailureFacts facts, const RunConte
     return {InterruptedExitCode(signal), "stopped by " + SignalName(signal),
             "the camera holds an unverified image: flash it again"};
   }
+  if (outcome.alreadyCurrent) return {kExitOk, CurrentWords(run), ""};
   if (outcome.succeeded()) return {kExitOk, SuccessWords(run), ""};
   facts.difference = outcome.firstDifference;
   const FailureWords words = WordFailure(outcome.failure, run, facts);

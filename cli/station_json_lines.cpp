@@ -13,6 +13,8 @@ std::string OutcomeName(StationVerdict::Kind kind) {
   switch (kind) {
     case StationVerdict::Kind::Verified:
       return "verified";
+    case StationVerdict::Kind::Current:
+      return "current";
     case StationVerdict::Kind::Skipped:
       return "skipped";
     case StationVerdict::Kind::Stopped:

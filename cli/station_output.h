@@ -15,7 +15,7 @@ namespace corvane::cli {
 
 // How one camera's run at the station ended.
 struct StationVerdict {
-  enum class Kind { Verified, Skipped, Stopped, Failed };
+  enum class Kind { Verified, Current, Skipped, Stopped, Failed };
   Kind kind = Kind::Verified;
   FlashOutcome outcome;
   int exitCode = 0;  // what flash would end with on the camera alone

@@ -55,6 +55,10 @@ StationVerdict StationView::Verdict(const FlashOutcome& outcome) const {
   verdict.outcome = outcome;
   verdict.exitCode = FlashExitCode(outcome.failure);
   verdict.text = "verified";
+  if (outcome.alreadyCurrent) {
+    verdict.kind = Kind::Current;
+    verdict.text = kCurrentEnding;
+  }
   if (outcome.succeeded()) return verdict;
   if (outcome.failure == FlashFailure::IncompatibleCamera) {
     verdict.kind = Kind::Skipped;

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cli/flash_interruption.h"
-#include "cli/flash_words.h"
 
 namespace corvane::cli {
 
@@ -22,7 +21,7 @@ TerminalView::TerminalView(UsbSession& session, FlashRequest request, std::uint6
 
 RequestOrFailure TerminalView::ReadRequest() {
   session_.HandleNotifications();
-  return RequestFor(request_.path, request_.deviceNumber);
+  return RequestFor(request_);
 }
 
 void TerminalView::ShowStage(FlashStage stage) {
@@ -34,7 +33,7 @@ void TerminalView::ShowStage(FlashStage stage) {
     const std::string_view text = StageWords(stage);
     std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stdout);
-    progress_.Begin(stage == FlashStage::Downloading || stage == FlashStage::Verifying);
+    progress_.Begin(MovesImage(stage));
   }
   session_.HandleNotifications();
 }
@@ -57,9 +56,20 @@ void TerminalView::ShowFailure(FlashFailure failure, const std::string& message)
 
 // The window's texts are its own: the verdict is worded here.
 void TerminalView::ShowSuccess(const std::string&, const std::string&) {
+  ShowVerdict(SuccessWords(Run()));
+}
+
+void TerminalView::ShowAlreadyCurrent(const std::string&, const std::string&) {
+  ShowVerdict(CurrentWords(Run()));
+}
+
+RunContext TerminalView::Run() const {
+  return RunContext{RunKind::Flash, request_.path, CameraName(request_.deviceNumber, portPath_)};
+}
+
+void TerminalView::ShowVerdict(const std::string& words) {
   progress_.EndLine();
-  const RunContext run{RunKind::Flash, request_.path, CameraName(request_.deviceNumber, portPath_)};
-  std::printf("%s\n", SuccessWords(run).c_str());
+  std::printf("%s\n", words.c_str());
   std::fflush(stdout);
   session_.HandleNotifications();
 }

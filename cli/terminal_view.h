@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/failure_notes.h"
+#include "cli/flash_words.h"
 #include "cli/phase_progress.h"
 #include "cli/progress_display.h"
 #include "cli/usb_session.h"
@@ -30,10 +31,14 @@ class TerminalView : public FlashView {
   void SetProgress(FlashProgress progress) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
   void ShowSuccess(const std::string& text, const std::string& caption) override;
+  void ShowAlreadyCurrent(const std::string& text, const std::string& caption) override;
 
   const FailureFacts& Facts() const { return notes_.facts(); }
 
  private:
+  RunContext Run() const;
+  void ShowVerdict(const std::string& words);
+
   UsbSession& session_;
   FlashRequest request_;
   std::string portPath_;

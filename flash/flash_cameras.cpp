@@ -5,19 +5,16 @@
 
 #include "flash/camera_steps.h"
 #include "flash/check_image.h"
-#include "flash/flash_messages.h"
 #include "flash/load_image.h"
+#include "flash/run_ending.h"
 #include "platform/file.h"
 
 namespace corvane {
 
-FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const CheckedImage& checked) {
-  const FlashOutcome outcome = RunCameraSteps(view, camera, checked.image, checked.family);
-  if (outcome.succeeded()) {
-    view.ShowSuccess(std::string(kSuccessMessage), std::string(kSuccessCaption));
-  }
-  view.SetProgress(ProgressOf(0));
-  view.ClearStatus();
+FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const CheckedImage& checked,
+                            Rewrite rewrite) {
+  const FlashOutcome outcome = RunCameraSteps(view, camera, checked.image, checked.family, rewrite);
+  ShowRunEnding(view, outcome);
   return outcome;
 }
 
@@ -30,7 +27,8 @@ FlashOutcome LoadAndCheck(FlashView& view, const std::string& path, CheckedImage
 }
 
 CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
-                            const std::vector<std::uint32_t>& cameras, CameraViews& views) {
+                            const std::vector<std::uint32_t>& cameras, CameraViews& views,
+                            Rewrite rewrite) {
   CamerasOutcome result;
   CheckedImage image;
   result.image = LoadAndCheck(imageView, path, image);
@@ -45,7 +43,7 @@ CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
     for (std::size_t i = 0; i < cameras.size(); ++i) {
       result.cameras[i].deviceNumber = cameras[i];
       threads.emplace_back([&, i] {
-        result.cameras[i].outcome = FlashOneCamera(*cameraViews[i], cameras[i], image);
+        result.cameras[i].outcome = FlashOneCamera(*cameraViews[i], cameras[i], image, rewrite);
         views.Ended(cameras[i], result.cameras[i].outcome);
       });
     }

@@ -2,14 +2,16 @@
 #pragma once
 // One image into several cameras at once. The file is loaded and checked
 // once; then each camera runs its family check, download, programming wait
-// and read-back on a thread of its own. Their commands still go one at a
-// time through deviceTableLock; what overlaps is the cameras' programming,
-// which is where the time goes.
+// and read-back on a thread of its own (with Rewrite::IfDifferent, a read
+// first, and nothing more when its flash holds the image already). Their
+// commands still go one at a time through deviceTableLock; what overlaps is
+// the cameras' programming, which is where the time goes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "flash/flash_outcome.h"
+#include "flash/flash_request.h"
 #include "flash/flash_view.h"
 #include "flash/image_in_memory.h"
 
@@ -43,12 +45,14 @@ struct CheckedImage {
 FlashOutcome LoadAndCheck(FlashView& view, const std::string& path, CheckedImage& checked);
 // One camera's family check, download, programming wait and read-back, and
 // the success shown; safe on several threads at once, each with its view.
-FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const CheckedImage& checked);
+FlashOutcome FlashOneCamera(FlashView& view, std::uint32_t camera, const CheckedImage& checked,
+                            Rewrite rewrite);
 
 // `imageView` shows the file's stages and failures; its ReadRequest is not
 // used. A camera that fails or leaves does not stop the others. Returns when
 // every camera's run is over.
 CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
-                            const std::vector<std::uint32_t>& cameras, CameraViews& views);
+                            const std::vector<std::uint32_t>& cameras, CameraViews& views,
+                            Rewrite rewrite);
 
 }  // namespace corvane

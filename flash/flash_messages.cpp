@@ -13,6 +13,8 @@ std::string_view StageText(FlashStage stage) {
       return kStatusChecking;
     case FlashStage::Contacting:
       return kStatusContacting;
+    case FlashStage::Comparing:
+      return kStatusComparing;
     case FlashStage::Downloading:
       return kStatusDownloading;
     case FlashStage::Programming:

@@ -13,6 +13,7 @@ inline constexpr std::string_view kStatusOpening = "Opening file";
 inline constexpr std::string_view kStatusReading = "Reading data from file";
 inline constexpr std::string_view kStatusChecking = "Checking data";
 inline constexpr std::string_view kStatusContacting = "Contacting camera";
+inline constexpr std::string_view kStatusComparing = "Comparing flash data";
 inline constexpr std::string_view kStatusDownloading = "Downloading data to device";
 inline constexpr std::string_view kStatusProgramming =
     "Please stand by, device is programming it's flash";
@@ -24,6 +25,7 @@ std::string_view StageText(FlashStage stage);
 
 inline constexpr std::string_view kSuccessMessage = "Flash update succeeded";
 inline constexpr std::string_view kSuccessCaption = "Process completed";
+inline constexpr std::string_view kCurrentMessage = "Flash already holds this file";
 
 // The message of a failure; empty for None and for FileSystemError, whose
 // message is the operating system's own text.

@@ -18,6 +18,8 @@ struct FlashDifference {
 struct FlashOutcome {
   FlashFailure failure = FlashFailure::None;
   std::optional<FlashDifference> firstDifference;  // set for VerificationFailed
+  // A success of its own: the flash held the image already, nothing was written.
+  bool alreadyCurrent = false;
   bool succeeded() const { return failure == FlashFailure::None; }
 };
 

@@ -7,9 +7,13 @@
 
 namespace corvane {
 
+RequestOrFailure RequestFor(FlashRequest request) {
+  if (request.path.empty()) return RequestOrFailure{std::nullopt, FlashFailure::NoSourceFile};
+  return RequestOrFailure{std::move(request), FlashFailure::None};
+}
+
 RequestOrFailure RequestFor(std::string path, std::uint32_t deviceNumber) {
-  if (path.empty()) return RequestOrFailure{std::nullopt, FlashFailure::NoSourceFile};
-  return RequestOrFailure{FlashRequest{std::move(path), deviceNumber}, FlashFailure::None};
+  return RequestFor(FlashRequest{std::move(path), deviceNumber});
 }
 
 RequestOrFailure RequestFromControls(std::string path, const std::string& selectedDeviceText) {

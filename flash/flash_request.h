@@ -10,9 +10,16 @@
 
 namespace corvane {
 
+// Whether an update writes a camera whose flash holds the image already.
+enum class Rewrite {
+  Always,
+  IfDifferent,  // the flash is read first and left alone when it holds the image
+};
+
 struct FlashRequest {
   std::string path;  // the image file
   std::uint32_t deviceNumber = 0;
+  Rewrite rewrite = Rewrite::Always;
 };
 
 // A request, or why the user's inputs make none (NoSourceFile,
@@ -23,6 +30,7 @@ struct RequestOrFailure {
 };
 
 // A request for a camera already known by its number; none without a path.
+RequestOrFailure RequestFor(FlashRequest request);
 RequestOrFailure RequestFor(std::string path, std::uint32_t deviceNumber);
 
 // A request from the window's controls: the file path and the text of the

@@ -9,6 +9,7 @@ enum class FlashStage {
   Reading,      // reading it whole into memory
   Checking,     // its notice marker and checksum
   Contacting,   // asking the camera for its family
+  Comparing,    // reading the flash first, when only a different one is written
   Downloading,  // sending the image to the camera
   Programming,  // waiting while the camera programs its flash
   Verifying,    // reading the flash back and comparing it with the file

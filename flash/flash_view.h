@@ -34,6 +34,11 @@ class FlashView {
   // operating system's own).
   virtual void ShowFailure(FlashFailure failure, const std::string& message) = 0;
   virtual void ShowSuccess(const std::string& text, const std::string& caption) = 0;
+  // The camera held the image already, so nothing was written: a success,
+  // shown as one by a view that has no words of its own for it.
+  virtual void ShowAlreadyCurrent(const std::string& text, const std::string& caption) {
+    ShowSuccess(text, caption);
+  }
 };
 
 }  // namespace corvane

@@ -19,7 +19,8 @@ FlashOutcome RunSteps(FlashView& view, ReadOnlyFile& file, CameraSteps cameraSte
   std::int32_t family = 0;
   FlashOutcome outcome = LoadImage(view, file, asked.request->path, image);
   if (outcome.succeeded()) outcome = CheckImage(view, image, &family);
-  if (outcome.succeeded()) outcome = cameraSteps(view, camera, image, family);
+  if (outcome.succeeded())
+    outcome = cameraSteps(view, camera, image, family, asked.request->rewrite);
   return outcome;
 }
 

@@ -11,7 +11,8 @@
 namespace corvane {
 
 using CameraSteps = FlashOutcome (*)(FlashView& view, std::uint32_t deviceNumber,
-                                     const ImageInMemory& image, std::int32_t imageFamily);
+                                     const ImageInMemory& image, std::int32_t imageFamily,
+                                     Rewrite rewrite);
 
 // The first step that fails ends the run and shows its failure while the
 // buffers are still held. The file is closed before this returns.

@@ -9,7 +9,7 @@ namespace corvane {
 namespace {
 
 FlashOutcome CompareWithCamera(FlashView& view, std::uint32_t camera, const ImageInMemory& image,
-                               std::int32_t family) {
+                               std::int32_t family, Rewrite /*a compare writes nothing*/) {
   FlashOutcome outcome = CheckCamera(view, camera, family);
   if (outcome.succeeded()) outcome = VerifyFlash(view, camera, image);
   return outcome;

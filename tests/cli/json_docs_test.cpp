@@ -154,6 +154,8 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   const CliRun difference =
       RunCli({"--simulate=7:2:flip=3", "--virtual-time", "flash", "--json", image});
   ExpectShape("flash-difference", JsonLines(difference.out).back());
+  ExpectShape("flash-current",
+              JsonLines(RunCli({holds, "flash", "--if-different", "--json", image}).out).back());
   const CliRun failed =
       RunCli({"--simulate=7:2:leave=download", "--virtual-time", "flash", "--json", image});
   ExpectShape("flash-failed", JsonLines(failed.out).back());

@@ -27,13 +27,16 @@ class RecordingView : public FlashView {
  public:
   std::string filePath;
   std::string deviceText;
+  Rewrite rewrite = Rewrite::Always;
   std::function<void(const std::string& status)> onStatus;
   std::function<void(int percent)> onProgress;
 
   // As the window does: its controls' texts, read as the run starts.
   RequestOrFailure ReadRequest() override {
     Add(ViewEvent::Kind::ReadControls);
-    return RequestFromControls(filePath, deviceText);
+    RequestOrFailure asked = RequestFromControls(filePath, deviceText);
+    if (asked.request) asked.request->rewrite = rewrite;
+    return asked;
   }
   void ShowStage(FlashStage stage) override {
     status_ = std::string(StageText(stage));
