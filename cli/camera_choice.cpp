@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "cli/access_hint.h"
-#include "cli/driver/driver_command.h"
+#include "cli/driver/driver_platform.h"
+#include "cli/driver/unbound_camera_advice.h"
 #include "cli/failure.h"
 #include "cli/kit_status_text.h"
 #include "cli/port_path.h"
@@ -89,7 +90,8 @@ std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                     "run `corvane-cli list` for what they did; unplug the camera and plug it in "
                     "again, then run the command again");
     }
-    throw Failure(kExitUnavailable, "no camera is attached", UnboundCameraAdvice());
+    throw Failure(kExitUnavailable, "no camera is attached",
+                  UnboundCameraAdvice(false, PresentDeviceRecords()));
   }
   if (cameras.size() > 1) {
     throw Failure(kExitUsage, WithProblems("several cameras are attached (" + NumbersText(cameras) +

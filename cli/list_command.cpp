@@ -6,7 +6,8 @@
 #include "cli/camera_choice.h"
 #include "cli/camera_info_text.h"
 #include "cli/commands.h"
-#include "cli/driver/driver_command.h"
+#include "cli/driver/driver_platform.h"
+#include "cli/driver/unbound_camera_advice.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 #include "cli/program_name.h"
@@ -98,8 +99,10 @@ int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentD
     PrintSilentDevice(device, "corvane-cli list");
     code = kExitProtocol;
   }
-  if (cameras.empty() && silent.empty()) {
-    if (const std::string advice = UnboundCameraAdvice(); !advice.empty()) PrintError(advice);
+  const bool listed = !cameras.empty() || !silent.empty();
+  if (const std::string advice = UnboundCameraAdvice(listed, PresentDeviceRecords());
+      !advice.empty()) {
+    PrintError(advice);
   }
   if (!problems.empty()) {
     PrintError(AccessProblemsText(problems));

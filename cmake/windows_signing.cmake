@@ -4,6 +4,7 @@
 # they stay unsigned.
 set(CORVANE_SIGNING_CERT "" CACHE FILEPATH "A PKCS#12 file to sign the Windows programs with")
 set(CORVANE_SIGNING_PASSWORD_FILE "" CACHE FILEPATH "A file holding the password of CORVANE_SIGNING_CERT")
+set(CORVANE_TIMESTAMP_URL "" CACHE STRING "An RFC 3161 time-stamping service for the signatures")
 if(CORVANE_SIGNING_CERT)
   if(NOT EXISTS "${CORVANE_SIGNING_PASSWORD_FILE}")
     message(FATAL_ERROR "CORVANE_SIGNING_CERT needs CORVANE_SIGNING_PASSWORD_FILE, a file with its password")
@@ -11,6 +12,10 @@ if(CORVANE_SIGNING_CERT)
   find_program(CORVANE_OSSLSIGNCODE osslsigncode REQUIRED)
   set(CORVANE_SIGN_COMMAND ${PROJECT_SOURCE_DIR}/scripts/sign-windows ${CORVANE_SIGNING_CERT}
                            ${CORVANE_SIGNING_PASSWORD_FILE})
+  if(CORVANE_TIMESTAMP_URL)
+    set(CORVANE_SIGN_COMMAND ${CMAKE_COMMAND} -E env CORVANE_TIMESTAMP_URL=${CORVANE_TIMESTAMP_URL}
+                             ${CORVANE_SIGN_COMMAND})
+  endif()
 endif()
 
 # Signs TARGET's program each time it is linked, when a certificate is given.

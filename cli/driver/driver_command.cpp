@@ -55,16 +55,6 @@ CLI::App* AddDriverCommand(CLI::App& app, bool& json) {
   return driver;
 }
 
-std::string UnboundCameraAdvice() {
-  std::string advice;
-  for (const CameraInterface& each : FindCameraInterfaces(PresentDeviceRecords())) {
-    const std::string words = InterfaceAdvice(each);
-    if (words.empty()) continue;
-    advice += (advice.empty() ? "" : "; ") + words;
-  }
-  return advice;
-}
-
 int RunDriver(const CLI::App& driver, bool json) {
   if (*driver.get_subcommand("install")) return InstallCameraDriver();
   if (*driver.get_subcommand("remove")) return RemoveCameraDriver();

@@ -3,7 +3,6 @@
 // `corvane-cli driver status|install|remove`: the camera interface's WinUSB
 // driver on Windows.
 #include <CLI/CLI.hpp>
-#include <string>
 
 namespace corvane::cli {
 
@@ -11,9 +10,5 @@ namespace corvane::cli {
 CLI::App* AddDriverCommand(CLI::App& app, bool& json);
 // Runs the one given under `driver`; throws Failure.
 int RunDriver(const CLI::App& driver, bool json);
-// What `driver status` advises for the camera interfaces attached without a
-// driver Corvane can use, joined in one line; empty when there are none (and
-// always on Linux). For the commands that find no camera.
-std::string UnboundCameraAdvice();
 
 }  // namespace corvane::cli

@@ -13,8 +13,13 @@ namespace corvane::cli {
 bool CameraNeedsDriver();
 // Every device present now, of every class; empty where no driver is needed.
 std::vector<DeviceRecord> PresentDeviceRecords();
-// `driver install` and `driver remove`; throw Failure.
-int InstallCameraDriver();
-int RemoveCameraDriver();
+// Whether this process may change the machine's drivers: on Windows when it
+// runs elevated; on Linux never, there are none to change.
+bool MayChangeDrivers();
+using ElevationCheck = bool (*)();
+// `driver install` and `driver remove`, refused (exit 77) when the check
+// says no, before anything is changed; throw Failure.
+int InstallCameraDriver(ElevationCheck mayChangeDrivers = MayChangeDrivers);
+int RemoveCameraDriver(ElevationCheck mayChangeDrivers = MayChangeDrivers);
 
 }  // namespace corvane::cli

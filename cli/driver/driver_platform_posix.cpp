@@ -17,13 +17,16 @@ namespace {
 bool CameraNeedsDriver() {
   return false;
 }
+bool MayChangeDrivers() {
+  return false;  // there are none to change
+}
 std::vector<DeviceRecord> PresentDeviceRecords() {
   return {};
 }
-int InstallCameraDriver() {
+int InstallCameraDriver(ElevationCheck) {
   RefuseOffWindows();
 }
-int RemoveCameraDriver() {
+int RemoveCameraDriver(ElevationCheck) {
   RefuseOffWindows();
 }
 

@@ -10,8 +10,8 @@
 namespace corvane::cli {
 namespace {
 
-void RefuseUnelevated(const char* command) {
-  if (RunsElevated()) return;
+void RefuseUnelevated(const char* command, ElevationCheck mayChangeDrivers) {
+  if (mayChangeDrivers()) return;
   throw Failure(kExitNoPermission,
                 std::string("driver ") + command +
                     " changes the machine's drivers and needs an "
@@ -24,17 +24,20 @@ void RefuseUnelevated(const char* command) {
 bool CameraNeedsDriver() {
   return true;
 }
+bool MayChangeDrivers() {
+  return RunsElevated();
+}
 std::vector<DeviceRecord> PresentDeviceRecords() {
   return ListPresentDevices();
 }
 
-int InstallCameraDriver() {
-  RefuseUnelevated("install");
+int InstallCameraDriver(ElevationCheck mayChangeDrivers) {
+  RefuseUnelevated("install", mayChangeDrivers);
   return SetUpCameraDriver();
 }
 
-int RemoveCameraDriver() {
-  RefuseUnelevated("remove");
+int RemoveCameraDriver(ElevationCheck mayChangeDrivers) {
+  RefuseUnelevated("remove", mayChangeDrivers);
   return TakeDownCameraDriver();
 }
 

@@ -14,7 +14,8 @@
 namespace corvane::kit {
 
 struct DeviceChange {
-  enum class Kind { Arrived, Left, EnumerationComplete };
+  // Relisted: listed again, unchanged since the last listing.
+  enum class Kind { Arrived, Left, Relisted, EnumerationComplete };
   Kind kind;
   libusb_device* device;  // referenced by the pusher; null for EnumerationComplete
 };

@@ -41,6 +41,13 @@ std::vector<libusb_device*> DeviceList::Without(const DeviceList& other) const {
   return only;
 }
 
+std::vector<libusb_device*> DeviceList::AlsoIn(const DeviceList& other) const {
+  std::vector<libusb_device*> both;
+  std::set_intersection(devices_.begin(), devices_.end(), other.devices_.begin(),
+                        other.devices_.end(), std::back_inserter(both));
+  return both;
+}
+
 void DeviceList::Release() {
   for (libusb_device* device : devices_) libusb_unref_device(device);
   devices_.clear();

@@ -27,6 +27,8 @@ class DeviceList {
   const std::vector<libusb_device*>& devices() const { return devices_; }
   // This list's devices that `other` does not hold.
   std::vector<libusb_device*> Without(const DeviceList& other) const;
+  // This list's devices that `other` holds as well.
+  std::vector<libusb_device*> AlsoIn(const DeviceList& other) const;
 
  private:
   void Release();

@@ -66,6 +66,9 @@ void DeviceListWatcher::QueueChangesSinceLast() {
   for (libusb_device* device : last_.Without(now)) {
     changes_.Push({DeviceChange::Kind::Left, libusb_ref_device(device)});
   }
+  for (libusb_device* device : now.AlsoIn(last_)) {
+    changes_.Push({DeviceChange::Kind::Relisted, libusb_ref_device(device)});
+  }
   for (libusb_device* device : now.Without(last_)) {
     changes_.Push({DeviceChange::Kind::Arrived, libusb_ref_device(device)});
   }

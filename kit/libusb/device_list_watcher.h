@@ -3,8 +3,10 @@
 // Watches for devices coming and going where libusb has no hot-plug
 // notifications (libusb 1.0.26 on Windows): it lists the devices again at an
 // interval and compares each listing with the one before. What went is
-// queued as Left, then what came as Arrived, each once, so the bus's worker
-// sees the same changes as it does from hot-plug. A device that goes and
+// queued as Left, what stayed as Relisted, then what came as Arrived, so the
+// bus's worker sees the same arrivals and removals as it does from hot-plug,
+// each once, and tries again a device it could not open (its driver bound
+// only after it came) without a replug. A device that goes and
 // comes back between two listings is not seen to have gone. Where the system
 // gives notices of changes, each one makes it list at once, and the interval
 // is the longer one of a fallback.

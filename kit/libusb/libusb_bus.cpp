@@ -179,6 +179,9 @@ void LibusbBus::RunWorker() {
       case DeviceChange::Kind::Left:
         HandleLeaving(change->device);
         break;
+      case DeviceChange::Kind::Relisted:
+        HandleRelisting(change->device);
+        break;
       case DeviceChange::Kind::EnumerationComplete:
         events_->EnumerationComplete();
         break;
@@ -192,18 +195,29 @@ void LibusbBus::HandleArrival(libusb_device* device) {
     return;
   }
   present_[device] = 0;
-
   libusb_device_handle* handle = nullptr;
   const int opened = OpenWithRetries(device, &handle);
+  Report(device, opened, handle);
+}
+
+// Once more, without waiting for access: a driver bound after the device
+// came (Windows), or a program that let it go, shows only now.
+void LibusbBus::HandleRelisting(libusb_device* device) {
+  libusb_unref_device(device);  // the event's own reference
+  const auto found = present_.find(device);
+  if (found == present_.end() || found->second != 0) return;
+  libusb_device_handle* handle = nullptr;
+  const int opened = libusb_open(device, &handle);
+  Report(device, opened, handle);
+}
+
+void LibusbBus::Report(libusb_device* device, int opened, libusb_device_handle* handle) {
   if (opened == LIBUSB_ERROR_NO_DEVICE) return;  // gone again; its leaving follows
   if (opened != LIBUSB_SUCCESS) {
-    libusb_device_descriptor descriptor;
-    libusb_get_device_descriptor(device, &descriptor);
-    std::lock_guard<std::mutex> lock(mutex_);
-    problems_.push_back({descriptor.idVendor, descriptor.idProduct, DeviceLocation(device),
-                         OpenStatusFromLibusb(opened)});
+    RecordProblem(device, OpenStatusFromLibusb(opened));
     return;
   }
+  ForgetProblem(device);
   auto openedDevice = std::make_shared<OpenedDevice>(handle, openHandles_);
   DeviceInfo info;
   if (!DescribeDevice(device, &info)) return;  // unconfigured: no interface to report
@@ -215,6 +229,29 @@ void LibusbBus::HandleArrival(libusb_device* device) {
     opened_[id] = std::move(openedDevice);
   }
   events_->Arrived(id, info);
+}
+
+// One problem per device, the latest: a device tried again on every listing
+// is not reported once per try.
+void LibusbBus::RecordProblem(libusb_device* device, DWORD status) {
+  libusb_device_descriptor descriptor;
+  libusb_get_device_descriptor(device, &descriptor);
+  AccessProblem problem{descriptor.idVendor, descriptor.idProduct, DeviceLocation(device), status};
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto same =
+      std::find_if(problems_.begin(), problems_.end(),
+                   [&](const AccessProblem& each) { return each.location == problem.location; });
+  if (same == problems_.end()) {
+    problems_.push_back(std::move(problem));
+  } else {
+    *same = std::move(problem);
+  }
+}
+
+void LibusbBus::ForgetProblem(libusb_device* device) {
+  const std::string location = DeviceLocation(device);
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase_if(problems_, [&](const AccessProblem& each) { return each.location == location; });
 }
 
 void LibusbBus::HandleLeaving(libusb_device* device) {

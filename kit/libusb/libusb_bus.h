@@ -74,6 +74,11 @@ class LibusbBus final : public Bus {
   void RunEvents();
   void RunWorker();
   void HandleArrival(libusb_device* device);
+  void HandleRelisting(libusb_device* device);
+  // Reports the device as arrived when `opened` says it opened, else keeps why not.
+  void Report(libusb_device* device, int opened, libusb_device_handle* handle);
+  void RecordProblem(libusb_device* device, DWORD status);
+  void ForgetProblem(libusb_device* device);
   void HandleLeaving(libusb_device* device);
   int OpenWithRetries(libusb_device* device, libusb_device_handle** handle);
   std::shared_ptr<OpenedDevice> Find(BusDeviceId device);
@@ -95,7 +100,8 @@ class LibusbBus final : public Bus {
   OpenHandleCount openHandles_;
 
   // The worker's own: every device reported to it and still present, with
-  // the id it was given (0 when it could not be opened). Holds a reference.
+  // the id it was given (0 when it could not be opened, so far: a listing
+  // tries it again). Holds a reference.
   std::map<libusb_device*, BusDeviceId> present_;
   BusDeviceId lastId_ = 0;
 

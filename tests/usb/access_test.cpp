@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "platform/clock.h"
 #include "tests/usb/libusb_bus_fixture.h"
 #include "tests/usb/loopback_peer.h"
+#include "tests/usb/manual_notices.h"
 #include "tests/usb/scoped_no_dac_override.h"
 
 namespace corvane::usbtest {
@@ -37,6 +39,8 @@ class GrantingClock : public clock::Clock {
 
 class LibusbBusAccessTest : public LibusbBusTest {
  protected:
+  explicit LibusbBusAccessTest(kit::DeviceChangeWatch watch = {}) : LibusbBusTest(watch) {}
+
   void SetUp() override {
     LibusbBusTest::SetUp();
     device_ = testbed_.Plug(std::make_shared<LoopbackPeer>(wire::kCameraProductIds.back()));
@@ -78,6 +82,43 @@ TEST_F(LibusbBusAccessTest, OpensTheCameraOnceAccessIsGranted) {
   EXPECT_EQ(events[0].kind, Kind::Arrived);
   EXPECT_EQ(clock.pauses(), 3);
   EXPECT_TRUE(bus_.AccessProblems().empty());
+}
+
+// Where the bus lists the devices itself (Windows), a camera it could not
+// open is tried again on a later listing, as when its driver is bound after
+// it came. Only notices list here: the intervals are an hour.
+class RelistedAccessTest : public LibusbBusAccessTest {
+ protected:
+  RelistedAccessTest()
+      : LibusbBusAccessTest({.alwaysList = true,
+                             .listingInterval = std::chrono::hours(1),
+                             .noticedListingInterval = std::chrono::hours(1),
+                             .notices = &notices_}) {}
+  ~RelistedAccessTest() override { bus_.Stop(); }  // before the notices go
+
+  ManualNotices notices_;
+};
+
+TEST_F(RelistedAccessTest, OpensACameraRefusedAtFirstOnALaterListing) {
+  GrantingClock clock(testbed_.NodeFile(device_), -1);
+  clock::ScopedClock useClock(clock);
+  StartWithoutRoot();
+  ASSERT_EQ(bus_.AccessProblems().size(), 1u);
+
+  // Still refused on this listing; the other camera's arrival, queued after
+  // the retry, shows that it is done.
+  testbed_.Plug(std::make_shared<LoopbackPeer>());
+  ASSERT_TRUE(notices_.Notify());
+  ASSERT_TRUE(events_.WaitFor(Kind::Arrived));
+  EXPECT_EQ(bus_.AccessProblems().size(), 1u) << "one camera, reported once per listing";
+
+  ASSERT_EQ(chmod(testbed_.NodeFile(device_).c_str(), 0600), 0);
+  ASSERT_TRUE(notices_.Notify());
+  ASSERT_TRUE(events_.WaitFor(Kind::Arrived, 2));
+  const BusEventLog::Event refused = events_.Events().back();
+  EXPECT_EQ(refused.info.portPath, "1-1");
+  EXPECT_TRUE(bus_.AccessProblems().empty());
+  EXPECT_EQ(bus_.ClaimInterface(refused.device, 3), KIT_SUCCESS);
 }
 
 }  // namespace

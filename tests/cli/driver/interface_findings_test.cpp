@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // What `driver status` makes of the devices that the system lists: which
-// are the camera's interfaces, what their drivers mean, and the advice given.
+// are the camera's interfaces, what their drivers mean, and the advice given
+// there and by the commands that find no camera.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "cli/driver/interface_findings.h"
 #include "cli/driver/interface_words.h"
+#include "cli/driver/unbound_camera_advice.h"
 #include "wire/usb_ids.h"
 
 namespace corvane::cli {
@@ -80,6 +82,41 @@ TEST(InterfaceFindingsTest, NamesTheInterfaceAndWhatToDo) {
   EXPECT_EQ(document["interfaces"][1]["openable"], true);
   EXPECT_EQ(document["interfaces"][2]["interface"], 0);
   EXPECT_EQ(document["interfaces"][2]["state"], "notCameraInterface");
+}
+
+TEST(UnboundCameraAdviceTest, AdvisesOnlyWhenNoCameraWasListed) {
+  const std::uint16_t product = wire::kCameraProductIds.front();
+  const int camera = wire::kCameraInterfaceNumber;
+  const std::string id =
+      Id(wire::kCameraVendorId, product, camera, "USB\\VID_%04X&PID_%04X&MI_%02X");
+  const std::string install = "run corvane-cli driver install as administrator";
+  const std::vector<DeviceRecord> unbound = {Interface(product, 0, "usbvideo"),
+                                             Interface(product, camera, "")};
+  struct Case {
+    const char* what;
+    bool cameraListed;
+    std::vector<DeviceRecord> records;
+    std::string advice;
+  } cases[] = {
+      {"no driver on the camera interface", false, unbound,
+       "camera on " + id + " has no driver: " + install},
+      {"another driver",
+       false,
+       {Interface(product, camera, "usbvideo")},
+       "camera on " + id + " has the driver usbvideo, not WinUSB: " + install},
+      {"two cameras without",
+       false,
+       {unbound[1], unbound[1]},
+       "camera on " + id + " has no driver: " + install + "; camera on " + id +
+           " has no driver: " + install},
+      {"nothing attached", false, {}, ""},
+      {"the camera opened", true, {Interface(product, camera, "WinUSB")}, ""},
+      {"a camera listed, another without a driver", true, unbound, ""},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    EXPECT_EQ(UnboundCameraAdvice(each.cameraListed, each.records), each.advice);
+  }
 }
 
 }  // namespace
