@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/byte_size.h"
 #include "cli/camera_wait.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
@@ -19,11 +18,13 @@
 #include "cli/global_options.h"
 #include "cli/help_format.h"
 #include "cli/help_texts.h"
+#include "cli/history/history_command.h"
 #include "cli/output_streams.h"
 #include "cli/program_name.h"
 #include "cli/run_log.h"
 #include "cli/stopped_result_line.h"
 #include "cli/usb_session.h"
+#include "platform/byte_size.h"
 #include "platform/process_guards.h"
 #include "platform/same_file.h"
 #include "sim/settings/simulate_option.h"
@@ -64,6 +65,7 @@ struct Subcommands {
   CLI::App* read;
   CLI::App* help;
   CLI::App* driver;
+  CLI::App* history;
 };
 
 void AddLogOption(CLI::App& command, Options& options) {
@@ -172,10 +174,12 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   auto [verify, read] = AddCameraReadSubcommands(app, options);
   CLI::App* help = app.add_subcommand("help", "Print the help of COMMAND, or without one this");
   help->add_option("COMMAND", options.helpTopic, "A command, as this help lists it");
-  for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
+  CLI::App* history = AddHistoryCommand(app, options.history, options.json);
+  for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help, history}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read, help, AddDriverCommand(app, options.json)};
+  return Subcommands{
+      list, check, flash, seal, verify, read, help, AddDriverCommand(app, options.json), history};
 }
 
 constexpr const char* kDescription =
@@ -215,7 +219,8 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   if (app.get_subcommands().empty()) {
     return ReportFailure(
         kExitUsage,
-        "a subcommand is needed: list, check, flash, verify, read, seal or driver (see --help)",
+        "a subcommand is needed: list, check, flash, verify, read, seal, driver or history (see "
+        "--help)",
         JsonAsked(argc, argv));
   }
   return std::nullopt;
@@ -266,6 +271,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
   if (*run.driver) return RunDriver(*run.driver, options.json);
+  if (*run.history) return RunHistory(*run.history, options.history, options.json);
   if (*run.seal) {
     return RunSeal(options.family, options.file, options.out, {options.json, options.force});
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/history/history_request.h"
+
 namespace corvane::cli {
 
 struct Options {
@@ -28,6 +30,7 @@ struct Options {
   bool station = false;            // flash --station
   bool force = false;              // seal --force
   std::string helpTopic;           // help's COMMAND
+  HistoryRequest history;          // history's FILE and options
 };
 
 }  // namespace corvane::cli

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "history/schema.h"
+
+#include <string>
+
+namespace corvane::history {
+namespace {
+
+constexpr const char* kVersion1 = R"(
+CREATE TABLE runs (
+  id INTEGER PRIMARY KEY,
+  start_ms INTEGER NOT NULL,
+  end_ms INTEGER NOT NULL,
+  station TEXT NOT NULL,
+  command TEXT NOT NULL,
+  port_path TEXT NOT NULL,
+  device_number INTEGER,
+  usb_id TEXT NOT NULL,
+  camera_info TEXT NOT NULL,
+  image_file TEXT NOT NULL,
+  image_length INTEGER NOT NULL,
+  image_sha256 TEXT NOT NULL,
+  outcome TEXT NOT NULL CHECK (outcome IN ('verified', 'failed', 'skipped', 'stopped', 'current')),
+  failure TEXT NOT NULL,
+  exit_code INTEGER NOT NULL,
+  message TEXT NOT NULL
+);
+CREATE INDEX runs_by_start ON runs (start_ms);
+CREATE INDEX runs_by_camera ON runs (device_number, start_ms);
+CREATE INDEX runs_by_port ON runs (port_path, start_ms);
+CREATE INDEX runs_by_image ON runs (image_sha256);
+CREATE TABLE run_phases (
+  run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,
+  phase TEXT NOT NULL,
+  ms REAL NOT NULL,
+  PRIMARY KEY (run_id, phase)
+);
+)";
+
+constexpr SchemaStep kSteps[] = {{1, kVersion1}};
+
+int FileVersion(Database& database) {
+  return int(database.Number("PRAGMA user_version"));
+}
+
+void RefuseUnknown(Database& database, int version, int newest) {
+  if (version > newest) {
+    throw HistoryError(HistoryError::Kind::NewerSchema,
+                       database.path() + " was written by a newer Corvane (schema " +
+                           std::to_string(version) + "; this one knows up to " +
+                           std::to_string(newest) + ")");
+  }
+  if (version == 0 && database.Number("SELECT count(*) FROM sqlite_master") > 0) {
+    throw HistoryError(HistoryError::Kind::NotHistory,
+                       database.path() + " is a database but no Corvane history");
+  }
+}
+
+}  // namespace
+
+std::span<const SchemaStep> SchemaSteps() {
+  return kSteps;
+}
+
+void MigrateSchema(Database& database, std::span<const SchemaStep> steps) {
+  const int newest = steps.back().version;
+  const int before = FileVersion(database);
+  RefuseUnknown(database, before, newest);
+  if (before == newest) return;
+  Transaction transaction(database);
+  // Another process may have brought it forward while this one waited.
+  const int version = FileVersion(database);
+  RefuseUnknown(database, version, newest);
+  for (const SchemaStep& step : steps) {
+    if (step.version > version) database.Execute(step.sql);
+  }
+  database.Execute("PRAGMA user_version = " + std::to_string(newest));
+  transaction.Commit();
+}
+
+}  // namespace corvane::history
