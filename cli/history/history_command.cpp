@@ -35,7 +35,11 @@ void AddFilterOptions(CLI::App& command, HistoryRequest& request) {
       ->type_name("TIME");
   command.add_option("--until", request.until, "Only the runs begun before TIME (as for --since)")
       ->type_name("TIME");
-  command.add_option("--outcome", request.outcome, "Only the runs that ended so")
+  command
+      .add_option(
+          "--outcome", request.outcome,
+          "Only the runs that ended so: verified, failed, skipped, stopped, or current (the "
+          "camera already held the image)")
       ->type_name("WORD")
       ->check(CLI::IsMember({"verified", "failed", "skipped", "stopped", "current"}));
   command.add_option("--last", request.last, "Only the most recent N of the runs taken")
