@@ -29,9 +29,17 @@ std::string CellText(const nlohmann::json& value) {
   return value.is_string() ? value.get<std::string>() : JsonText(value, -1);
 }
 
+// CR LF ends each line; on Windows stdout's text mode turns a line feed into
+// both already.
+#ifdef _WIN32
+constexpr const char* kCsvLineEnd = "\n";
+#else
+constexpr const char* kCsvLineEnd = "\r\n";
+#endif
+
 void PrintCsvLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputs("\r\n", stdout);
+  std::fputs(kCsvLineEnd, stdout);
 }
 
 }  // namespace

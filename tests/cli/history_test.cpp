@@ -15,6 +15,13 @@ namespace {
 
 using nlohmann::json;
 
+// CSV lines end in CR LF; on Windows the test's pipe reads CR LF back as LF.
+#ifdef _WIN32
+constexpr const char* kCrLf = "\n";
+#else
+constexpr const char* kCrLf = "\r\n";
+#endif
+
 json LogLine(const std::string& time, int deviceNumber, const std::string& port,
              const std::string& outcome, const std::string& failure) {
   return {{"time", time},
@@ -116,13 +123,15 @@ TEST_F(History, TableAndCsv) {
 
   const CliRun csv = RunCli({"history", db_, "--csv", "--last", "1"});
   EXPECT_EQ(csv.exitCode, 0) << csv.err;
-  EXPECT_EQ(csv.out,
-            "time,endTime,station,command,deviceNumber,usbId,portPath,cameraInfo,imageFile,"
-            "imageLength,imageSha256,outcome,failure,exitCode,message,phasesMs\r\n"
-            "2026-12-19T08:00:00.000Z,2026-12-19T08:00:04.001Z,,flash,6,,2-3.1,IR-CAM QMA1024 "
-            "V3.02,,5077,679ab9b6d7b2d4294642e6d3f861d32c4d97ce23e8b21b2f9c4545754644b767,stopped,"
-            "stopped,74,\"flash stopped, \"\"as logged\"\"\",\"{\"\"contacting\"\":0.5,"
-            "\"\"programming\"\":4000.0}\"\r\n");
+  const std::string header =
+      "time,endTime,station,command,deviceNumber,usbId,portPath,cameraInfo,imageFile,imageLength,"
+      "imageSha256,outcome,failure,exitCode,message,phasesMs";
+  const std::string run =
+      "2026-12-19T08:00:00.000Z,2026-12-19T08:00:04.001Z,,flash,6,,2-3.1,IR-CAM QMA1024 V3.02,,"
+      "5077,679ab9b6d7b2d4294642e6d3f861d32c4d97ce23e8b21b2f9c4545754644b767,stopped,stopped,74,"
+      "\"flash stopped, \"\"as "
+      "logged\"\"\",\"{\"\"contacting\"\":0.5,\"\"programming\"\":4000.0}\"";
+  EXPECT_EQ(csv.out, header + kCrLf + run + kCrLf);
 }
 
 TEST_F(History, Summary) {
