@@ -39,21 +39,34 @@ CREATE TABLE run_phases (
 
 constexpr SchemaStep kSteps[] = {{1, kVersion1}};
 
-int FileVersion(Database& database) {
-  return int(database.Number("PRAGMA user_version"));
+struct FileState {
+  int version = 0;
+  bool hasTables = false;
+};
+
+// Both in one statement, so from one snapshot: another process may be
+// creating the tables meanwhile.
+FileState StateOf(Database& database) {
+  Statement query(database,
+                  "SELECT (SELECT user_version FROM pragma_user_version), "
+                  "(SELECT count(*) FROM sqlite_master)");
+  query.Step();
+  return {int(query.Integer(0)), query.Integer(1) > 0};
 }
 
-void RefuseUnknown(Database& database, int version, int newest) {
-  if (version > newest) {
+int RefuseUnknown(Database& database, int newest) {
+  const FileState state = StateOf(database);
+  if (state.version > newest) {
     throw HistoryError(HistoryError::Kind::NewerSchema,
                        database.path() + " was written by a newer Corvane (schema " +
-                           std::to_string(version) + "; this one knows up to " +
+                           std::to_string(state.version) + "; this one knows up to " +
                            std::to_string(newest) + ")");
   }
-  if (version == 0 && database.Number("SELECT count(*) FROM sqlite_master") > 0) {
+  if (state.version == 0 && state.hasTables) {
     throw HistoryError(HistoryError::Kind::NotHistory,
                        database.path() + " is a database but no Corvane history");
   }
+  return state.version;
 }
 
 }  // namespace
@@ -64,13 +77,10 @@ std::span<const SchemaStep> SchemaSteps() {
 
 void MigrateSchema(Database& database, std::span<const SchemaStep> steps) {
   const int newest = steps.back().version;
-  const int before = FileVersion(database);
-  RefuseUnknown(database, before, newest);
-  if (before == newest) return;
+  if (RefuseUnknown(database, newest) == newest) return;
   Transaction transaction(database);
   // Another process may have brought it forward while this one waited.
-  const int version = FileVersion(database);
-  RefuseUnknown(database, version, newest);
+  const int version = RefuseUnknown(database, newest);
   for (const SchemaStep& step : steps) {
     if (step.version > version) database.Execute(step.sql);
   }
