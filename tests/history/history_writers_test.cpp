@@ -107,7 +107,7 @@ TEST(HistoryWriters, AWriterKilledAnywhereLeavesEveryCommittedRowAndASoundFile) 
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::set<std::pair<std::string, long>> reported;
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 20; ++round) {
     const std::string tag = "round" + std::to_string(round);
     Writer writer(db, tag, 1'000'000);
     const std::size_t wanted = std::uniform_int_distribution<std::size_t>(1, 40)(random);
