@@ -18,6 +18,7 @@
 #include "cli/global_options.h"
 #include "cli/help_format.h"
 #include "cli/help_texts.h"
+#include "cli/history/history_command.h"
 #include "cli/output_streams.h"
 #include "cli/program_name.h"
 #include "cli/run_log.h"
@@ -64,6 +65,7 @@ struct Subcommands {
   CLI::App* read;
   CLI::App* help;
   CLI::App* driver;
+  CLI::App* history;
 };
 
 void AddLogOption(CLI::App& command, Options& options) {
@@ -173,11 +175,12 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   auto [verify, read] = AddCameraReadSubcommands(app, options);
   CLI::App* help = app.add_subcommand("help", "Print the help of COMMAND, or without one this");
   help->add_option("COMMAND", options.helpTopic, "A command, as this help lists it");
-  for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
+  CLI::App* history = AddHistoryCommand(app, options.history, options.json);
+  for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help, history}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list,   check, flash, seal,
-                     verify, read,  help,  AddDriverCommand(app, options.json)};
+  return Subcommands{
+      list, check, flash, seal, verify, read, help, AddDriverCommand(app, options.json), history};
 }
 
 constexpr const char* kDescription =
@@ -217,7 +220,8 @@ std::optional<int> Parse(CLI::App& app, Options& options, int argc, char** argv)
   if (app.get_subcommands().empty()) {
     return ReportFailure(
         kExitUsage,
-        "a subcommand is needed: list, check, flash, verify, read, seal or driver (see --help)",
+        "a subcommand is needed: list, check, flash, verify, read, seal, driver or history (see "
+        "--help)",
         JsonAsked(argc, argv));
   }
   return std::nullopt;
@@ -273,6 +277,7 @@ int Dispatch(const Subcommands& run, const Options& options) {
   const UsbOptions usb = MakeUsbOptions(options);
   if (*run.check) return RunCheck(options.file, options.json);
   if (*run.driver) return RunDriver(*run.driver, options.json);
+  if (*run.history) return RunHistory(*run.history, options.history, options.json);
   if (*run.seal) {
     return RunSeal(options.family, options.file, options.out, {options.json, options.force});
   }

@@ -25,13 +25,15 @@ inline constexpr const char* kPortHelp =
 inline constexpr const char* kExitCodesText = R"(Exit codes:
   0   done: the image is intact, the camera is updated and verified (or held it already)
   64  the command line is wrong, or names no single camera (several attached)
-  65  the image is unfit: empty, no marker, bad checksum, other family, sealed already
+  65  the image is unfit: empty, no marker, bad checksum, other family, sealed already;
+      a history of a newer Corvane or none at all, an --import line that is no run
   66  the input file cannot be opened or read (missing, unreadable, a directory)
   68  no camera with the given deviceNumber is attached
   69  no camera is attached, or USB cannot be used; driver install/remove off Windows
   70  internal error
   71  not enough memory
-  73  an output (seal's or read's OUT, --capture, --log) cannot be created
+  73  an output (seal's or read's OUT, --capture, --log, history --import's FILE)
+      cannot be created
   74  the camera's flash does not read back as the file
   75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should

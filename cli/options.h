@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/history/history_request.h"
+
 namespace corvane::cli {
 
 struct Options {
@@ -29,6 +31,7 @@ struct Options {
   bool ifDifferent = false;        // flash --if-different
   bool force = false;              // seal --force
   std::string helpTopic;           // help's COMMAND
+  HistoryRequest history;          // history's FILE and options
 };
 
 }  // namespace corvane::cli

@@ -56,6 +56,10 @@ _corvane_cli() {
       mapfile -t COMPREPLY < <(compgen -W "0 1 2" -- "$cur")
       return
       ;;
+    --outcome)
+      mapfile -t COMPREPLY < <(compgen -W "verified failed skipped stopped current" -- "$cur")
+      return
+      ;;
   esac
   if [[ $cur == --simulate=* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "none" -- "${cur#--simulate=}")

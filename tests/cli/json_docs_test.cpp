@@ -251,6 +251,20 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   ExpectShape("log", logLines[0]);
   ExpectShape("log-silent", logLines[1]);
 
+  // The same runs in a history, with a copy of the camera's run long after
+  // so that the summary spans time.
+  json later = logLines[0];
+  later["time"] = "2099-01-01T00:00:00.000Z";
+  std::ofstream(dir_.Path("station.log"), std::ios::app | std::ios::binary) << later.dump() << "\n";
+  const std::string history = dir_.Path("station.db");
+  ExpectShape("history-import",
+              Document({"history", "--json", "--import", dir_.Path("station.log"), history}));
+  const std::vector<json> runs = JsonLines(RunCli({"history", "--json", history}).out);
+  ASSERT_EQ(runs.size(), 3u);
+  ExpectShape("history-run", runs[0]);
+  ExpectShape("history-run-silent", runs[1]);
+  ExpectShape("history-summary", Document({"history", "--summary", "--json", history}));
+
   std::vector<std::string> all;
   for (const auto& [name, example] : examples_) all.push_back(name);
   std::sort(checked_.begin(), checked_.end());
