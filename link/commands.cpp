@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "link/camera_pauses.h"
 #include "link/device_table.h"
 #include "link/framing.h"
 #include "platform/heap.h"
@@ -69,11 +70,15 @@ ResultCode SendCommand(std::uint32_t deviceNumber, std::uint16_t code, const voi
   // before anything is taken or sent.
   if (payloadLength > kMaxFramedLength - kHeaderSize || replySize > kMaxFramedLength) return kFail;
 
-  MutexHold hold(deviceTableLock);
-  if (!hold.obtained()) return kFail;
-
   WDU_DEVICE_HANDLE device = nullptr;
   std::uint16_t linkTag = 0;
+  // What is left of the camera's pause is waited out before the lock, so
+  // that the other cameras' commands go on meanwhile.
+  if (Failed(FindDevice(deviceNumber, &device, &linkTag))) return kFail;
+  WaitOutPause(device);
+
+  MutexHold hold(deviceTableLock);
+  if (!hold.obtained()) return kFail;
   if (Failed(FindDevice(deviceNumber, &device, &linkTag))) return kFail;
 
   wire::CommandPacket command{linkTag, deviceNumber, code, {}};

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "link/camera_pauses.h"
 #include "link/device_table.h"
 #include "link/identity_requests.h"
 #include "wire/usb_ids.h"
@@ -50,6 +51,7 @@ ResultCode OpenDriverConnection(notify::WindowHandle window) {
     if (!hold.obtained()) return kFail;
     deviceTable.Empty();
   }
+  ForgetPauses();
 
   for (std::size_t i = 0; i < std::size(matchTable); ++i) {
     matchTable[i] = WDU_MATCH_TABLE{};
@@ -86,6 +88,7 @@ ResultCode CloseDriverConnection() {
     driverHandle = nullptr;
     notifyWindow = 0;
   }
+  ForgetPauses();
   MutexHold hold(deviceTableLock);
   if (!hold.obtained()) return kFail;
   deviceTable.Empty();
@@ -118,6 +121,7 @@ BOOL OnDeviceAttach(WDU_DEVICE_HANDLE device, WDU_DEVICE* description, void*) {
 }
 
 void OnDeviceDetach(WDU_DEVICE_HANDLE device, void*) {
+  ForgetPause(device);
   MutexHold hold(deviceTableLock);
   if (!hold.obtained()) return;
   for (std::int32_t i = 0; i < deviceTable.count(); ++i) {

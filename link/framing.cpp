@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "link/camera_pauses.h"
 #include "link/pipes.h"
 #include "platform/clock.h"
 #include "wire/reset_request.h"
@@ -13,7 +14,8 @@ namespace {
 
 // Time-out of every kit call of the framing.
 constexpr std::uint32_t kTransferTimeoutMs = 30000;
-// Pause after a header answer before writing, and after every read.
+// Pause after a header answer before writing, and after every read (the
+// latter taken before the camera's next transfer).
 constexpr std::uint32_t kFramingPauseMs = 2;
 
 ResultCode MapKitStatus(DWORD status) {
@@ -65,6 +67,7 @@ ResultCode ExchangeAndMove(WDU_DEVICE_HANDLE device, const BulkPipes& pipes, std
 ResultCode UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
                        std::int32_t length) {
   if (buffer == nullptr || length <= 0) return kInvalidArg;
+  WaitOutPause(device);
 
   WDU_DEVICE* description = nullptr;
   const DWORD status = WDU_GetDeviceInfo(device, &description);
@@ -77,7 +80,7 @@ ResultCode UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer
   BulkPipes pipes{};
   if (description != nullptr && FindBulkPipes(*description, &pipes)) {
     result = ExchangeAndMove(device, pipes, read, static_cast<std::uint8_t*>(buffer), length);
-    if (read) clock::Sleep(kFramingPauseMs);
+    if (read) PauseBeforeNext(device, kFramingPauseMs);
   }
   if (description != nullptr) WDU_PutDeviceInfo(description);
   return result;
@@ -85,6 +88,7 @@ ResultCode UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer
 
 ResultCode UsbResetLink(WDU_DEVICE_HANDLE device) {
   if (device == nullptr) return kFail;
+  WaitOutPause(device);
   DWORD moved = 0;
   const DWORD status = WDU_TransferDefaultPipe(device, 0, 0, nullptr, 0, &moved,
                                                wire::kResetSetupPacket.data(), kTransferTimeoutMs);

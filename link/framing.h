@@ -13,6 +13,8 @@ namespace corvane {
 // framed transfer: header out, step-size answer in, data in steps. kOk only
 // when every byte moved; kInvalidArg for a missing buffer or a length that
 // is not positive; kAbort when the camera stalled a pipe; kFail otherwise.
+// The pause a camera needs after a read is taken before its next transfer
+// or reset, not at the end of the read (camera_pauses.h).
 ResultCode UsbTransfer(WDU_DEVICE_HANDLE device, std::int32_t read, void* buffer,
                        std::int32_t length);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "link/camera_pauses.h"
 #include "link/device_table.h"
 #include "link/framing.h"
 #include "wire/identity.h"
@@ -19,6 +20,8 @@ std::atomic<bool> stopped{false};
 // Both requests run the same exchange; they differ only in their table row.
 ResultCode QueryIdentity(WDU_DEVICE_HANDLE device, const wire::IdentityReplyLayout& layout,
                          std::uint32_t* value) {
+  // Before the lock, so that the other cameras' exchanges go on meanwhile.
+  WaitOutPause(device);
   MutexHold hold(deviceTableLock);
   if (!hold.obtained()) return kFail;
 

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "kit/testing/trace_recorder.h"
+#include "link/camera_pauses.h"
 #include "platform/clock.h"
 #include "sim/virtual_camera.h"
 #include "wire/command_packet.h"
@@ -52,9 +53,11 @@ class FramingTest : public ::testing::Test {
     handle_ = takenInterface.load();
     ASSERT_NE(handle_, nullptr);
   }
+  // Without the link's detach callback, the pauses of the handles are forgotten here.
   void TearDown() override {
     if (driver_ != nullptr) WDU_Uninit(driver_);
     kit::UseBus(nullptr);
+    ForgetPauses();
   }
 
   // A command packet to the camera (linkTag 2, deviceNumber 7), built by hand.
@@ -140,8 +143,25 @@ TEST_F(FramingTest, ReadOfTenBytesInStepsOfFour) {
   EXPECT_EQ(bulk[2].requested, 4u);
   EXPECT_EQ(bulk[3].requested, 4u);
   EXPECT_EQ(bulk[4].requested, 2u);
-  EXPECT_EQ(clock_.Sleeps(), (std::vector<std::uint32_t>{2}));  // after the data
+  EXPECT_TRUE(clock_.Sleeps().empty());  // the pause is owed to the camera's next transfer
   ExpectDescriptionsBalanced();
+}
+
+// Other cameras' transfers may go on in the pause; this camera's next
+// transfer, a reset included, waits for what is left of it.
+TEST_F(FramingTest, PauseAfterAReadComesBeforeTheCamerasNextTransfer) {
+  Connect(4);
+  std::uint8_t buffer[10];
+  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), kOk);
+  ASSERT_EQ(UsbTransfer(handle_, 1, buffer, 10), kOk);
+  ClearLogs();
+  ASSERT_EQ(Write(Packet(wire::CMD_READ_BACK)), kOk);
+  EXPECT_EQ(clock_.Sleeps(), (std::vector<std::uint32_t>{2, 2}));  // the read's, the write's own
+
+  ASSERT_EQ(UsbTransfer(handle_, 1, buffer, 10), kOk);
+  ClearLogs();
+  EXPECT_EQ(UsbResetLink(handle_), kOk);
+  EXPECT_EQ(clock_.Sleeps(), (std::vector<std::uint32_t>{2}));
 }
 
 TEST_F(FramingTest, WriteAnnouncesNegativeLengthAndPausesBeforeData) {
@@ -175,16 +195,16 @@ TEST_F(FramingTest, UnusableStepSizeMovesNoData) {
   struct Case {
     std::int32_t step;
     std::int32_t read;
-    std::vector<std::uint32_t> sleeps;
   };
-  for (const Case& c : {Case{0, 1, {2}}, Case{0, 0, {}}, Case{-4, 1, {2}}, Case{-4, 0, {}}}) {
+  for (const Case& c : {Case{0, 1}, Case{0, 0}, Case{-4, 1}, Case{-4, 0}}) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " read " << c.read);
     Connect(c.step);
     ClearLogs();
     std::uint8_t buffer[16] = {};
     EXPECT_EQ(UsbTransfer(handle_, c.read, buffer, 16), kFail);
     EXPECT_EQ(BulkRecords().size(), 2u);  // header and answer only
-    EXPECT_EQ(clock_.Sleeps(), c.sleeps);
+    // No pause before data that never moves; a read's is owed to the next transfer.
+    EXPECT_TRUE(clock_.Sleeps().empty());
     ExpectDescriptionsBalanced();
     TearDown();
     driver_ = nullptr;
@@ -203,7 +223,7 @@ TEST_F(FramingTest, StallOnSecondDataStepEndsTheTransfer) {
   const auto bulk = BulkRecords();
   ASSERT_EQ(bulk.size(), 4u);  // header, answer, first step, stalled second step
   EXPECT_EQ(bulk[3].status, KIT_STALLED);
-  EXPECT_EQ(clock_.Sleeps(), (std::vector<std::uint32_t>{2}));
+  EXPECT_TRUE(clock_.Sleeps().empty());
   ExpectDescriptionsBalanced();
 }
 
