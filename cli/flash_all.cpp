@@ -64,7 +64,7 @@ void PrintRow(const std::string& camera, const std::string& port, const std::str
 
 // The table after every camera's line; the devices that did not answer at
 // the end, without a deviceNumber (as list shows them).
-void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+void PrintTable(const std::vector<CameraRun>& runs, const std::vector<fleet::SilentDevice>& silent,
                 const CameraRunViews& views, const PortPathMap& portPaths) {
   std::printf("\n");
   PrintRow("camera", "port", "ending", "exit");
@@ -74,7 +74,7 @@ void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevi
     PrintRow(DeviceNumberText(run.deviceNumber), portPaths.at(run.deviceNumber),
              EndingText(run, views), code);
   }
-  for (const SilentDevice& device : silent) {
+  for (const fleet::SilentDevice& device : silent) {
     PrintRow("?", device.portPath, std::string(kNoAnswer) + " (USB " + UsbIdText(device) + ")",
              std::to_string(kExitProtocol));
   }
@@ -82,14 +82,16 @@ void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevi
 }
 
 // The failures once more, on stderr.
-void PrintFailures(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
-                   const CameraRunViews& views, const PortPathMap& portPaths) {
+void PrintFailures(const std::vector<CameraRun>& runs,
+                   const std::vector<fleet::SilentDevice>& silent, const CameraRunViews& views,
+                   const PortPathMap& portPaths) {
   for (const CameraRun& run : runs) {
     if (run.outcome.succeeded() || Skipped(run)) continue;
     PrintFailureWords(views.WordsOf(run),
                       CameraName(run.deviceNumber, portPaths.at(run.deviceNumber)) + ": ");
   }
-  for (const SilentDevice& device : silent) PrintSilentDevice(device, "corvane-cli flash --all");
+  for (const fleet::SilentDevice& device : silent)
+    PrintSilentDevice(device, "corvane-cli flash --all");
 }
 
 // A device that did not answer was not flashed: it ends as a camera that
@@ -116,7 +118,7 @@ RunContext ImageRun(const std::string& path) {
 }
 
 // The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
-int Conclude(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+int Conclude(const std::vector<CameraRun>& runs, const std::vector<fleet::SilentDevice>& silent,
              const CameraRunViews& views, const PortPathMap& portPaths) {
   PrintFailures(runs, silent, views, portPaths);
   if (const int signal = FlashInterruption::StopSignal()) {
@@ -131,13 +133,13 @@ int Conclude(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>
 struct FlashAllSetting {
   const std::string& path;
   const std::vector<std::uint32_t>& cameras;
-  const std::vector<SilentDevice>& silent;
+  const std::vector<fleet::SilentDevice>& silent;
   RunLog* log;
   ImageFacts imageFacts;  // for the log
 };
 
 void LogSilentDevices(const FlashAllSetting& setting) {
-  for (const SilentDevice& device : setting.silent) {
+  for (const fleet::SilentDevice& device : setting.silent) {
     LogSilentDevice(setting.log, "flash", device, setting.imageFacts);
   }
 }
@@ -181,7 +183,7 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
   const int code = Conclude(outcome.cameras, setting.silent, views, views.PortPathsOf());
   nlohmann::json summary = SummaryEvent(outcome.cameras, code, views.PortPathsOf());
   summary["silentDevices"] = nlohmann::json::array();
-  for (const SilentDevice& device : setting.silent) {
+  for (const fleet::SilentDevice& device : setting.silent) {
     PrintJsonLine(SilentDeviceEvent(device));
     summary["silentDevices"].push_back(SilentDeviceJson(device));
   }
@@ -194,7 +196,8 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
 int RunFlashAll(UsbSession& session, const std::string& path, bool json,
                 const std::vector<std::string>& ports, RunLog* log) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
-  const std::vector<SilentDevice> silent = SilentDevicesOnPorts(session.SilentDevices(), ports);
+  const std::vector<fleet::SilentDevice> silent =
+      SilentDevicesOnPorts(session.SilentDevices(), ports);
   const FlashAllSetting setting{path, cameras, silent, log, log ? FileFacts(path) : ImageFacts{}};
   return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }

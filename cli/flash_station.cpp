@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "cli/commands.h"
-#include "cli/device_binding.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
@@ -29,6 +28,7 @@
 #include "cli/station_view.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_cameras.h"
+#include "fleet/device_binding.h"
 #include "link/camera_port.h"
 
 namespace corvane::cli {
@@ -109,7 +109,7 @@ class Station {
   void NameSilentDevices() {
     const FlashInterruption::Deferral deferral;
     std::set<std::uint64_t> silent;
-    for (const SilentDevice& device :
+    for (const fleet::SilentDevice& device :
          SilentDevicesOnPorts(session_.SilentDevices(), setting_.ports)) {
       silent.insert(device.arrival);
       if (named_.count(device.arrival)) continue;
@@ -147,7 +147,7 @@ class Station {
     camera.thread = std::thread([this, number, &camera] {
       // Before the log asks the camera for its info: that is the run's
       // first transfer, which names the device.
-      const DeviceBinding binding;
+      const fleet::DeviceBinding binding;
       LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
       camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_);
       logged.End(camera.outcome, FlashExitCode(camera.outcome.failure));

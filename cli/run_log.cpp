@@ -95,7 +95,7 @@ ImageFacts FileFacts(const std::string& path) {
   return file.bad() || !file.is_open() ? ImageFacts{} : FactsOf(bytes);
 }
 
-void LogSilentDevice(RunLog* log, const std::string& command, const SilentDevice& device,
+void LogSilentDevice(RunLog* log, const std::string& command, const fleet::SilentDevice& device,
                      const ImageFacts& image) {
   if (!log) return;
   log->Write({{"time", UtcNow()},

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/silent_devices.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
+#include "fleet/silent_devices.h"
 
 namespace corvane::cli {
 
@@ -55,7 +55,7 @@ ImageFacts FileFacts(const std::string& path);
 // A device with the camera's USB ids that did not answer, so was not
 // flashed: a line of its own, named by its port path and USB ids, with no
 // deviceNumber (it never got one); does nothing without a log.
-void LogSilentDevice(RunLog* log, const std::string& command, const SilentDevice& device,
+void LogSilentDevice(RunLog* log, const std::string& command, const fleet::SilentDevice& device,
                      const ImageFacts& image);
 
 // One camera's run as the log records it; does nothing without a log. Asks

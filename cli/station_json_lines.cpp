@@ -62,7 +62,7 @@ void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerd
   portPaths_.erase(deviceNumber);
 }
 
-void StationJsonLines::ShowSilent(const SilentDevice& device) {
+void StationJsonLines::ShowSilent(const fleet::SilentDevice& device) {
   std::lock_guard lock(mutex_);
   PrintJsonLine(SilentDeviceEvent(device));
 }

@@ -21,7 +21,7 @@ class StationJsonLines : public StationOutput {
   void ShowStage(std::uint32_t deviceNumber, FlashStage stage) override;
   void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
   void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
-  void ShowSilent(const SilentDevice& device) override;
+  void ShowSilent(const fleet::SilentDevice& device) override;
 
  private:
   // Tags the event with the camera; the lock is held.

@@ -52,7 +52,7 @@ void StationLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict&
   Print(name + ": " + verdict.text);
 }
 
-void StationLines::ShowSilent(const SilentDevice& device) {
+void StationLines::ShowSilent(const fleet::SilentDevice& device) {
   std::string name = "device " + UsbIdText(device);
   if (!device.portPath.empty()) name += " (" + device.portPath + ")";
   std::lock_guard lock(mutex_);

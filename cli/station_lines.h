@@ -26,7 +26,7 @@ class StationLines : public StationOutput {
   void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
   // The camera's line gives way to its verdict.
   void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
-  void ShowSilent(const SilentDevice& device) override;
+  void ShowSilent(const fleet::SilentDevice& device) override;
   // A line of the station's own, above the cameras' lines.
   void Say(const std::string& text);
 

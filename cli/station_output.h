@@ -6,10 +6,10 @@
 #include <string>
 
 #include "cli/flash_words.h"
-#include "cli/silent_devices.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_progress.h"
 #include "flash/flash_stage.h"
+#include "fleet/silent_devices.h"
 
 namespace corvane::cli {
 
@@ -39,7 +39,7 @@ class StationOutput {
   virtual void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) = 0;
   // A device with the camera's USB ids arrived and did not answer: it is
   // not flashed, and ends as a camera that did not answer (exit 76).
-  virtual void ShowSilent(const SilentDevice& device) = 0;
+  virtual void ShowSilent(const fleet::SilentDevice& device) = 0;
 };
 
 }  // namespace corvane::cli

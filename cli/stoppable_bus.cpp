@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/stoppable_bus.h"
 
-#include "cli/device_binding.h"
 #include "cli/flash_interruption.h"
+#include "fleet/device_binding.h"
 
 namespace corvane::cli {
 
 DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
                          std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
-  if (!DeviceBinding::Admits(device)) {
+  if (!fleet::DeviceBinding::Admits(device)) {
     *moved = 0;
     return KIT_DEVICE_GONE;
   }
@@ -21,7 +21,7 @@ DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::ui
 
 DWORD StoppableBus::Control(kit::BusDeviceId device, const kit::SetupPacket& setup,
                             std::uint8_t* data, std::uint32_t* moved, std::uint32_t timeoutMs) {
-  if (!DeviceBinding::Admits(device)) {
+  if (!fleet::DeviceBinding::Admits(device)) {
     *moved = 0;
     return KIT_DEVICE_GONE;
   }

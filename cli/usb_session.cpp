@@ -64,7 +64,7 @@ void UsbSession::Open(const UsbOptions& options) {
   } else {
     bus = MakeRealUsbBus(options.libusbDebug);
   }
-  auto watch = std::make_unique<SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
+  auto watch = std::make_unique<fleet::SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
   watch_ = watch.get();
   auto activity = std::make_unique<TransferActivity>(std::move(watch));
   activity_ = activity.get();

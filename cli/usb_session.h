@@ -12,11 +12,11 @@
 
 #include "cli/capture_file.h"
 #include "cli/hex_trace.h"
-#include "cli/silent_devices.h"
 #include "cli/trace_fan_out.h"
 #include "cli/transfer_activity.h"
 #include "cli/transfer_failures.h"
 #include "cli/transfer_progress.h"
+#include "fleet/silent_devices.h"
 #include "kit/bus.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
@@ -60,7 +60,7 @@ class UsbSession {
   std::vector<kit::AccessProblem> AccessProblems() const;
   // Attached devices with the camera's USB ids that did not answer their
   // identity requests, so are no camera of Cameras().
-  std::vector<SilentDevice> SilentDevices() const { return watch_->SilentDevices(); }
+  std::vector<fleet::SilentDevice> SilentDevices() const { return watch_->SilentDevices(); }
   // Calls `listener` on the kit's thread whenever a device is found silent;
   // reset it (empty) before the session ends.
   void OnSilentDevice(std::function<void()> listener) { watch_->OnSilent(std::move(listener)); }
@@ -90,7 +90,7 @@ class UsbSession {
   TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
-  SilentDeviceWatch* watch_ = nullptr;           // within bus_
+  fleet::SilentDeviceWatch* watch_ = nullptr;    // within bus_
   TransferActivity* activity_ = nullptr;         // within bus_
   std::unique_ptr<sim::PlugScript> plugScript_;  // stopped before the bus goes
   notify::MessageQueue queue_;
