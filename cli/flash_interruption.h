@@ -13,6 +13,7 @@
 #include <string>
 
 #include "flash/flash_stage.h"
+#include "fleet/stop_request.h"
 
 namespace corvane::cli {
 
@@ -28,9 +29,6 @@ class FlashInterruption {
   // program at once. A stage before Downloading (a station with no camera
   // being written) also forgets the Ctrl-C that only warned.
   static void Entered(FlashStage stage);
-  // Called by the bus before each transfer: true when it must be refused.
-  // The first refusal notes the stage the run was in.
-  static bool RefuseTransfer();
 
   // The line a signal that ends the program at once writes on stderr (a
   // string that lives as long as the program); by default it says that
@@ -51,15 +49,8 @@ class FlashInterruption {
   static std::string StateLeft();
 
   // While one lives, a signal waits and is handled when it ends, as if it
-  // came then: for a step (printing a verdict and marking its run ended)
-  // that a signal must see done or not begun. Only one at a time.
-  class Deferral {
-   public:
-    Deferral();
-    ~Deferral();
-    Deferral(const Deferral&) = delete;
-    Deferral& operator=(const Deferral&) = delete;
-  };
+  // came then (see fleet::UninterruptedStep).
+  using Deferral = fleet::UninterruptedStep;
 };
 
 // What a stop in `stage` leaves the camera with, e.g. "download incomplete".

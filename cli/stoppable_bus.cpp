@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/stoppable_bus.h"
 
-#include "cli/flash_interruption.h"
 #include "fleet/device_binding.h"
+#include "fleet/stop_request.h"
 
 namespace corvane::cli {
 
@@ -12,7 +12,7 @@ DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::ui
     *moved = 0;
     return KIT_DEVICE_GONE;
   }
-  if (FlashInterruption::RefuseTransfer()) {
+  if (fleet::StopRequest::RefuseTransfer()) {
     *moved = 0;
     return KIT_FAILURE;
   }
@@ -25,7 +25,7 @@ DWORD StoppableBus::Control(kit::BusDeviceId device, const kit::SetupPacket& set
     *moved = 0;
     return KIT_DEVICE_GONE;
   }
-  if (FlashInterruption::RefuseTransfer()) {
+  if (fleet::StopRequest::RefuseTransfer()) {
     *moved = 0;
     return KIT_FAILURE;
   }

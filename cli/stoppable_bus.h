@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bus under a flash that may be stopped: every transfer is passed on
-// until FlashInterruption asks for a stop, and refused from then on, before
+// until a stop is asked for (StopRequest), and refused from then on, before
 // it starts. A transfer a DeviceBinding does not admit is refused as to a
 // device gone. Enumeration and the interface claims are passed on unchanged.
 #include <memory>
