@@ -9,7 +9,7 @@
 #include "cli/image_file.h"
 #include "cli/program_name.h"
 #include "cli/real_usb_bus.h"
-#include "cli/stoppable_bus.h"
+#include "fleet/stoppable_bus.h"
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "link/driver_connection.h"
@@ -68,7 +68,7 @@ void UsbSession::Open(const UsbOptions& options) {
   watch_ = watch.get();
   auto activity = std::make_unique<TransferActivity>(std::move(watch));
   activity_ = activity.get();
-  bus_ = std::make_unique<StoppableBus>(std::move(activity));
+  bus_ = std::make_unique<fleet::StoppableBus>(std::move(activity));
   kit::UseBus(bus_.get());
 
   window_.emplace(queue_);

@@ -8,7 +8,7 @@
 
 #include "kit/bus_layer.h"
 
-namespace corvane::cli {
+namespace corvane::fleet {
 
 class StoppableBus : public kit::BusLayer {
  public:
@@ -20,4 +20,4 @@ class StoppableBus : public kit::BusLayer {
                 std::uint32_t* moved, std::uint32_t timeoutMs) override;
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet
