@@ -135,7 +135,7 @@ struct FlashAllSetting {
   const std::vector<std::uint32_t>& cameras;
   const std::vector<fleet::SilentDevice>& silent;
   RunLog* log;
-  ImageFacts imageFacts;  // for the log
+  fleet::ImageFacts imageFacts;  // for the log
 };
 
 void LogSilentDevices(const FlashAllSetting& setting) {
@@ -198,7 +198,8 @@ int RunFlashAll(UsbSession& session, const std::string& path, bool json,
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
   const std::vector<fleet::SilentDevice> silent =
       SilentDevicesOnPorts(session.SilentDevices(), ports);
-  const FlashAllSetting setting{path, cameras, silent, log, log ? FileFacts(path) : ImageFacts{}};
+  const FlashAllSetting setting{path, cameras, silent, log,
+                                log ? fleet::FileFacts(path) : fleet::ImageFacts{}};
   return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }
 

@@ -41,7 +41,7 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
   // From the log's info request on, the run's first transfer.
   const fleet::DeviceBinding binding;
   LoggedRun logged(log, kind == RunKind::Flash ? "flash" : "verify", camera,
-                   log ? FileFacts(path) : ImageFacts{});
+                   log ? fleet::FileFacts(path) : fleet::ImageFacts{});
 
   if (display.json) {
     if (kind == RunKind::Flash) PrepareStoppedResultLine(portPath);

@@ -7,7 +7,7 @@ namespace corvane::cli {
 
 LoggedCameraViews::LoggedCameraViews(CameraRunViews& inner, RunLog* log,
                                      const std::vector<std::uint32_t>& cameras,
-                                     const ImageFacts& image)
+                                     const fleet::ImageFacts& image)
     : inner_(inner) {
   for (const std::uint32_t camera : cameras) {
     runs_[camera] = std::make_unique<LoggedRun>(log, "flash", camera, image);

@@ -19,7 +19,7 @@ class LoggedCameraViews : public CameraRunViews {
  public:
   // Without a log, only passes everything on.
   LoggedCameraViews(CameraRunViews& inner, RunLog* log, const std::vector<std::uint32_t>& cameras,
-                    const ImageFacts& image);
+                    const fleet::ImageFacts& image);
 
   FlashView& ViewFor(std::uint32_t deviceNumber) override;
   void Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) override;

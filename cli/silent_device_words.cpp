@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/silent_device_words.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "cli/exit_codes.h"
 #include "cli/flash_words.h"
+#include "cli/port_path.h"
 #include "cli/program_name.h"
 
 namespace corvane::cli {
@@ -36,9 +36,7 @@ std::vector<fleet::SilentDevice> SilentDevicesOnPorts(
     const std::vector<fleet::SilentDevice>& devices, const std::vector<std::string>& ports) {
   std::vector<fleet::SilentDevice> chosen;
   for (const fleet::SilentDevice& device : devices) {
-    if (ports.empty() || std::find(ports.begin(), ports.end(), device.portPath) != ports.end()) {
-      chosen.push_back(device);
-    }
+    if (OnPorts(device.portPath, ports)) chosen.push_back(device);
   }
   return chosen;
 }

@@ -38,6 +38,16 @@ nlohmann::json ResultOf(const StationVerdict& verdict) {
 
 }  // namespace
 
+void StationJsonLines::ShowStarted(std::int32_t family) {
+  std::lock_guard lock(mutex_);
+  PrintJsonLine(StationStartedEvent(family));
+}
+
+void StationJsonLines::ShowStopped(int signal) {
+  std::lock_guard lock(mutex_);
+  PrintJsonLine(StationStoppedEvent(signal));
+}
+
 void StationJsonLines::Add(std::uint32_t deviceNumber, const std::string& portPath) {
   std::lock_guard lock(mutex_);
   portPaths_[deviceNumber] = portPath;

@@ -59,9 +59,11 @@ void StationLines::ShowSilent(const fleet::SilentDevice& device) {
   Print(name + ": failed, exit " + std::to_string(kExitProtocol) + ": " + SilentMessage(device));
 }
 
-void StationLines::Say(const std::string& text) {
+void StationLines::ShowStarted(std::int32_t family) {
+  if (quiet_) return;
   std::lock_guard lock(mutex_);
-  Print(text);
+  Print("Flashing every camera of family " + std::to_string(family) +
+        " that is plugged in; Ctrl-C ends the station");
 }
 
 void StationLines::PrintEvent(const Line& line, const std::string& event) {

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "fleet/run_record.h"
+
+namespace corvane::fleet {
+
+RunEnding EndingOf(const FlashOutcome& outcome, FlashStage left, int stopCause) {
+  if (outcome.succeeded()) return RunEnding::Verified;
+  if (outcome.failure == FlashFailure::IncompatibleCamera) return RunEnding::Skipped;
+  // Stopped before the download, a run that then fails failed for itself.
+  const bool stopped = left >= FlashStage::Downloading || outcome.failure == FlashFailure::Stopped;
+  return stopCause != 0 && stopped ? RunEnding::Stopped : RunEnding::Failed;
+}
+
+}  // namespace corvane::fleet
