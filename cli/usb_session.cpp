@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/usb_session.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "cli/attached_reports_wait.h"
@@ -102,24 +101,14 @@ void UsbSession::Shutdown() {
 }
 
 void UsbSession::HandleNotifications() {
-  while (const auto message = queue_.TryTake()) Apply(*message);
+  while (const auto message = queue_.TryTake()) cameras_.Apply(*message);
 }
 
 std::optional<notify::Message> UsbSession::AwaitNotification(int timeoutMs) {
   // About 24 days: as good as no limit for a command, and still a valid wait.
   const auto message = queue_.Take(timeoutMs < 0 ? std::numeric_limits<int>::max() : timeoutMs);
-  if (message) Apply(*message);
+  if (message) cameras_.Apply(*message);
   return message;
-}
-
-void UsbSession::Apply(const notify::Message& message) {
-  const auto deviceNumber = static_cast<std::uint32_t>(message.wParam);
-  if (message.message == notify::WM_DEVICE_ARRIVED) {
-    cameras_.push_back(deviceNumber);
-  } else if (message.message == notify::WM_DEVICE_REMOVED) {
-    const auto it = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
-    if (it != cameras_.end()) cameras_.erase(it);
-  }
 }
 
 std::vector<kit::AccessProblem> UsbSession::AccessProblems() const {

@@ -16,6 +16,7 @@
 #include "cli/transfer_activity.h"
 #include "cli/transfer_failures.h"
 #include "cli/transfer_progress.h"
+#include "fleet/attached_cameras.h"
 #include "fleet/camera_source.h"
 #include "fleet/silent_devices.h"
 #include "kit/bus.h"
@@ -56,7 +57,7 @@ class UsbSession : public fleet::CameraSource {
   // wake AwaitNotification; safe from any thread.
   void Post(const notify::Message& message) override { queue_.Enqueue(message); }
   // deviceNumbers in arrival order, as of the last HandleNotifications.
-  const std::vector<std::uint32_t>& Cameras() const override { return cameras_; }
+  const std::vector<std::uint32_t>& Cameras() const override { return cameras_.List(); }
   // Matching devices that were seen but could not be opened.
   std::vector<kit::AccessProblem> AccessProblems() const;
   // Attached devices with the camera's USB ids that did not answer their
@@ -85,7 +86,6 @@ class UsbSession : public fleet::CameraSource {
   void GiveUpOnIdentities();
   // Undoes Open in reverse order, however far it got.
   void Shutdown();
-  void Apply(const notify::Message& message);
 
   std::unique_ptr<clock::VirtualClock> virtualClock_;
   std::optional<clock::ScopedClock> scopedClock_;
@@ -101,7 +101,7 @@ class UsbSession : public fleet::CameraSource {
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;
   bool connected_ = false;
-  std::vector<std::uint32_t> cameras_;
+  fleet::AttachedCameras cameras_;
   std::string capturePath_;
 };
 
