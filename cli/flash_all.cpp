@@ -13,12 +13,13 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
-#include "cli/logged_camera_views.h"
+#include "cli/logged_runs.h"
 #include "cli/port_path.h"
 #include "cli/program_name.h"
 #include "cli/run_verdict.h"
 #include "cli/silent_device_words.h"
 #include "cli/terminal_view.h"
+#include "fleet/recorded_cameras.h"
 #include "wire/device_number_text.h"
 
 namespace corvane::cli {
@@ -144,6 +145,19 @@ void LogSilentDevices(const FlashAllSetting& setting) {
   }
 }
 
+// The cameras flashed around `views`, each run's line logged as soon as it
+// ends, in the words its view has for the ending.
+CamerasOutcome FlashLogged(FlashView& imageView, CameraRunViews& views,
+                           const FlashAllSetting& setting) {
+  LoggedRuns logged(setting.log, "flash", setting.imageFacts,
+                    [&views](const fleet::RunRecord& record) {
+                      return views.WordsOf({record.deviceNumber, record.outcome}).line;
+                    });
+  fleet::RecordedCameras recorded(views, logged, setting.cameras, setting.imageFacts,
+                                  setting.log != nullptr);
+  return FlashCameras(imageView, setting.path, setting.cameras, recorded);
+}
+
 int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
   const std::string& path = setting.path;
   const std::vector<std::uint32_t>& cameras = setting.cameras;
@@ -154,9 +168,7 @@ int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
   const PortPathMap portPaths = PortPaths(cameras);
   CameraLines lines(stdout, terminal, LineNames(cameras, portPaths));
   CameraLineViews views(lines, cameras, session.Failures(), path);
-  LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
-
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
+  const CamerasOutcome outcome = FlashLogged(imageView, views, setting);
   if (!outcome.image.succeeded()) {
     return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
   }
@@ -172,8 +184,7 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
   const std::vector<std::uint32_t>& cameras = setting.cameras;
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
   CameraJsonViews views(cameras, session.Failures(), path);
-  LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged);
+  const CamerasOutcome outcome = FlashLogged(imageView, views, setting);
   if (!outcome.image.succeeded()) {
     const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
     PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));

@@ -23,14 +23,25 @@ void RecordedRun::ShowStage(FlashStage stage) {
   record_.stages.push_back({stage, 0});
   if (stages_) stages_->Reached(record_.deviceNumber, stage);
   listener_.StageReached(record_.deviceNumber, stage);
+  if (inner_) inner_->ShowStage(stage);
+}
+
+void RecordedRun::ClearStatus() {
+  if (inner_) inner_->ClearStatus();
 }
 
 void RecordedRun::SetProgress(FlashProgress progress) {
   listener_.ProgressMade(record_.deviceNumber, progress);
+  if (inner_) inner_->SetProgress(progress);
 }
 
 void RecordedRun::ShowFailure(FlashFailure failure, const std::string& message) {
   listener_.FailureSeen(record_.deviceNumber, failure, message);
+  if (inner_) inner_->ShowFailure(failure, message);
+}
+
+void RecordedRun::ShowSuccess(const std::string& text, const std::string& caption) {
+  if (inner_) inner_->ShowSuccess(text, caption);
 }
 
 void RecordedRun::Finish(const FlashOutcome& outcome) {

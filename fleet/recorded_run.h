@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One camera's run as its view: each stage, progress and failure told to
-// the listener, each stage timed into the run's record, and the stage that a
-// stop found the run in kept, since a stopped run still goes through its
-// later stages on its way out. Used by the run's thread only.
+// the listener (and passed on to a front end's own view, if it has one),
+// each stage timed into the run's record, and the stage that a stop found
+// the run in kept, since a stopped run still goes through its later stages
+// on its way out. Used by the run's thread only.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ class RecordedRun : public FlashView {
   // `record` names the camera and the image; `stages` may be null.
   RecordedRun(RunRecord record, RunListener& listener, FurthestStage* stages);
 
+  // The view each call is passed on to, after the listener heard it.
+  void PassOnTo(FlashView& inner) { inner_ = &inner; }
   // The run's own start: its time, and the camera's info when `askInfo`;
   // before the run talks to the camera.
   void Begin(bool askInfo);
@@ -32,10 +35,10 @@ class RecordedRun : public FlashView {
   // The request is the runner's, not the view's: never asked for.
   RequestOrFailure ReadRequest() override { return {}; }
   void ShowStage(FlashStage stage) override;
-  void ClearStatus() override {}
+  void ClearStatus() override;
   void SetProgress(FlashProgress progress) override;
   void ShowFailure(FlashFailure failure, const std::string& message) override;
-  void ShowSuccess(const std::string&, const std::string&) override {}
+  void ShowSuccess(const std::string& text, const std::string& caption) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -44,6 +47,7 @@ class RecordedRun : public FlashView {
   RunRecord record_;
   RunListener& listener_;
   FurthestStage* stages_;
+  FlashView* inner_ = nullptr;
   FlashStage stage_ = FlashStage::Contacting;
   std::optional<FlashStage> stoppedIn_;
   Clock::time_point stageStart_;
