@@ -8,12 +8,13 @@
 // says so and the run goes on; a second SIGINT, or a SIGTERM, asks the run to
 // stop. The stop takes effect at the next transfer (a framing step boundary):
 // from then on the bus refuses every transfer, so the run fails through its
-// ordinary path, which releases the camera; no kit call is cut short.
+// ordinary path, which releases the camera; no kit call is cut short. The
+// stop itself is fleet::StopRequest's; a signal that comes while a
+// fleet::UninterruptedStep lives is handled when the step is over.
 #include <csignal>
 #include <string>
 
 #include "flash/flash_stage.h"
-#include "fleet/stop_request.h"
 
 namespace corvane::cli {
 
@@ -47,10 +48,6 @@ class FlashInterruption {
   static int StopSignal();
   // What the stop left the camera with, e.g. "download incomplete".
   static std::string StateLeft();
-
-  // While one lives, a signal waits and is handled when it ends, as if it
-  // came then (see fleet::UninterruptedStep).
-  using Deferral = fleet::UninterruptedStep;
 };
 
 // What a stop in `stage` leaves the camera with, e.g. "download incomplete".

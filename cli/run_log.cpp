@@ -13,7 +13,6 @@
 #include "cli/silent_device_words.h"
 #include "flash/flash_messages.h"
 #include "link/camera_port.h"
-#include "link/commands.h"
 
 namespace corvane::cli {
 namespace {
@@ -34,12 +33,6 @@ std::string UtcText(std::chrono::system_clock::time_point when) {
                 int(time.minutes().count()), int(time.seconds().count()),
                 int(time.subseconds().count()));
   return text;
-}
-
-std::optional<fleet::CameraInfo> AskCameraInfo(std::uint32_t deviceNumber) {
-  fleet::CameraInfo info{};
-  if (Failed(QueryCameraInfo(deviceNumber, info.data()))) return std::nullopt;
-  return info;
 }
 
 std::string OutcomeName(const FlashOutcome& outcome) {
@@ -159,7 +152,7 @@ LoggedRun::LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumbe
   if (!log_) return;
   record_.start = std::chrono::system_clock::now();
   record_.portPath = CameraPortPath(deviceNumber);
-  record_.cameraInfo = AskCameraInfo(deviceNumber);
+  record_.cameraInfo = fleet::AskCameraInfo(deviceNumber);
 }
 
 FlashView& LoggedRun::View(FlashView& inner) {

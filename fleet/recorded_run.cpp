@@ -2,7 +2,6 @@
 #include "fleet/recorded_run.h"
 
 #include "fleet/stop_request.h"
-#include "link/commands.h"
 
 namespace corvane::fleet {
 
@@ -11,9 +10,7 @@ RecordedRun::RecordedRun(RunRecord record, RunListener& listener, FurthestStage*
 
 void RecordedRun::Begin(bool askInfo) {
   record_.start = std::chrono::system_clock::now();
-  if (!askInfo) return;
-  CameraInfo info{};
-  if (Succeeded(QueryCameraInfo(record_.deviceNumber, info.data()))) record_.cameraInfo = info;
+  if (askInfo) record_.cameraInfo = AskCameraInfo(record_.deviceNumber);
 }
 
 void RecordedRun::ShowStage(FlashStage stage) {

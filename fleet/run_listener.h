@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the many-camera runs tell as they go, for each front end to show or
-// keep in its own way. Threads: the station's own events (StationStarted,
-// RunStarted, RunEnded, SilentDeviceFound, StationStopped) come on the thread
-// that serves the station, one at a time; StageReached, ProgressMade and
-// FailureSeen come on the camera's own run thread, so the events of cameras
-// flashed at once come at the same time. For one camera they come in order:
-// RunStarted, its stages, RunEnded.
+// keep in its own way. Threads: StageReached, ProgressMade and FailureSeen
+// come on the camera's own run thread, so the events of cameras flashed at
+// once come at the same time. At a station the others (StationStarted,
+// RunStarted, RunEnded, SilentDeviceFound, StationStopped) come on the
+// thread that serves it, one at a time; for flash --all see
+// RecordedCameras. For one camera they come in order: RunStarted, its
+// stages, RunEnded.
 #include <cstdint>
 #include <string>
 

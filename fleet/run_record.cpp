@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "fleet/run_record.h"
 
+#include "link/commands.h"
+
 namespace corvane::fleet {
+
+std::optional<CameraInfo> AskCameraInfo(std::uint32_t deviceNumber) {
+  CameraInfo info{};
+  if (Failed(QueryCameraInfo(deviceNumber, info.data()))) return std::nullopt;
+  return info;
+}
 
 RunEnding EndingOf(const FlashOutcome& outcome, FlashStage left, int stopCause) {
   if (outcome.succeeded()) return RunEnding::Verified;

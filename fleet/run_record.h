@@ -48,6 +48,10 @@ struct RunRecord {
   std::vector<StageTime> stages;  // in the order entered
 };
 
+// The camera's answer to the request for its CameraInfo; nothing when it
+// gave none.
+std::optional<CameraInfo> AskCameraInfo(std::uint32_t deviceNumber);
+
 // How a run with `outcome` ended when it was in `left` and `stopCause` (0:
 // none) was asked for.
 RunEnding EndingOf(const FlashOutcome& outcome, FlashStage left, int stopCause);

@@ -56,7 +56,7 @@ TEST(CameraWait, DoesNotChooseAmongSeveralAttached) {
   rig.Plug(kFamily, 1);
   rig.Plug(kFamily + 1, 2);
   rig.Plug(kFamily, 3);
-  rig.AwaitReports();
+  rig.AwaitCameras(3);
   PluggingListener listener(rig);
   EXPECT_EQ(WaitForCamera(rig, FamilyTarget(), listener).kind, WaitResult::Kind::Several);
   EXPECT_EQ(listener.waits, 0);

@@ -81,7 +81,7 @@ TEST(RecordedCameras, TellsEachRecordBeforeTheViewHearsTheEnd) {
   StationRig rig;
   rig.Plug(2, 1);
   rig.Plug(1, 2);
-  rig.AwaitReports();
+  rig.AwaitCameras(2);
   corvane::testing::TempDir dir;
   const std::string path =
       dir.Write("image.bin", *BuildImage(2, std::vector<std::uint8_t>(900, 3)));

@@ -56,8 +56,10 @@ class StationRig : public CameraSource {
     return simulated_->Plug(std::make_shared<sim::VirtualCamera>(settings), std::move(port));
   }
   void Unplug(kit::BusDeviceId device) { simulated_->Unplug(device); }
-  // Waits until the cameras plugged so far are reported.
-  void AwaitReports() { ASSERT_TRUE(kit::WaitForAttachedReports(driverHandle, 10'000)); }
+  // Takes the notifications until `count` cameras are attached.
+  void AwaitCameras(std::size_t count) {
+    while (cameras_.List().size() < count) ASSERT_TRUE(AwaitNotification(10'000).has_value());
+  }
 
   void HandleNotifications() override {
     while (const auto message = queue_.TryTake()) cameras_.Apply(*message);

@@ -61,6 +61,10 @@ class StationTest : public ::testing::Test {
   }
 
   StationRig rig;
+  // Outlive the station, which tells them of its stop.
+  RecordingListener listener;
+  RecordingListener second;
+  RunFanOut both;
 
  private:
   CheckedImage image_ = ImageOfFamily(kFamily);
@@ -72,13 +76,12 @@ class StationTest : public ::testing::Test {
 // Staying attached after its run is no reason to flash it again; leaving
 // and coming back is a new run. Every listener of a fan-out hears it all.
 TEST_F(StationTest, FlashesACameraOncePerPluggingIn) {
-  RecordingListener first, second;
-  RunFanOut listeners;
-  listeners.Add(first);
-  listeners.Add(second);
+  RecordingListener& first = listener;
+  both.Add(first);
+  both.Add(second);
   const kit::BusDeviceId plugged = rig.Plug(kFamily, 7);
-  rig.AwaitReports();
-  Serve(listeners);
+  rig.AwaitCameras(1);
+  Serve(both);
   ASSERT_TRUE(first.AwaitEnded(1));
   rig.Plug(kFamily, 9, "1-9");  // another station's: never started
   rig.Plug(kFamily, 8);
@@ -106,9 +109,8 @@ TEST_F(StationTest, FlashesACameraOncePerPluggingIn) {
 }
 
 TEST_F(StationTest, LeavesACameraOfAnotherFamilyAlone) {
-  RecordingListener listener;
   rig.Plug(kFamily - 1, 5);
-  rig.AwaitReports();
+  rig.AwaitCameras(1);
   Serve(listener);
   ASSERT_TRUE(listener.AwaitEnded(1));
   const RunRecord record = listener.Snapshot().ended.front();
@@ -118,7 +120,6 @@ TEST_F(StationTest, LeavesACameraOfAnotherFamilyAlone) {
 
 // Each named once, however often the station looks again.
 TEST_F(StationTest, NamesEachDeviceThatDidNotAnswerOnce) {
-  RecordingListener listener;
   Serve(listener);
   sim::CameraSettings mute = sim::SettingsForFamily(kFamily, 4);
   mute.stepSize = 0;
@@ -139,9 +140,8 @@ TEST_F(StationTest, NamesEachDeviceThatDidNotAnswerOnce) {
 // Each camera waits in its programming for the other to get there: the
 // runs can only both end when they run at the same time.
 TEST_F(StationTest, FlashesTheCamerasAtTheSameTime) {
-  RecordingListener listener;
   std::atomic<int> met{0};
-  listener.onStage = [&listener, &met](std::uint32_t, FlashStage stage) {
+  listener.onStage = [this, &met](std::uint32_t, FlashStage stage) {
     if (stage != FlashStage::Programming) return;
     met += listener.AwaitUntil([](const auto& told) {
       return std::count_if(told.stages.begin(), told.stages.end(), [](const auto& reached) {
@@ -151,7 +151,7 @@ TEST_F(StationTest, FlashesTheCamerasAtTheSameTime) {
   };
   rig.Plug(kFamily, 1);
   rig.Plug(kFamily, 2);
-  rig.AwaitReports();
+  rig.AwaitCameras(2);
   Serve(listener);
   ASSERT_TRUE(listener.AwaitEnded(2));
   EXPECT_EQ(met, 2);
@@ -163,12 +163,11 @@ TEST_F(StationTest, FlashesTheCamerasAtTheSameTime) {
 // Asked while the camera is written, the stop refuses the run's next
 // transfer; the station ends once the run has.
 TEST_F(StationTest, AStopEndsTheRunUnderWayAsStopped) {
-  RecordingListener listener;
   listener.onStage = [](std::uint32_t, FlashStage stage) {
     if (stage == FlashStage::Downloading) StopRequest::Ask(SIGINT);
   };
   rig.Plug(kFamily, 3);
-  rig.AwaitReports();
+  rig.AwaitCameras(1);
   Serve(listener);
   ASSERT_TRUE(listener.AwaitUntil([](const auto& told) { return !told.stopped.empty(); }));
   EXPECT_EQ(Stop(), SIGINT);
