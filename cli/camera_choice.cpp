@@ -68,7 +68,7 @@ std::vector<std::uint32_t> CamerasToFlash(UsbSession& session,
 std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                            const std::vector<kit::AccessProblem>& problems,
                            const std::optional<std::string>& device,
-                           const std::vector<SilentDevice>& silent) {
+                           const std::vector<fleet::SilentDevice>& silent) {
   if (device) {
     const auto number = ParseDeviceNumberText(*device);
     if (!number) throw Failure(kExitUsage, "--device \"" + *device + "\" is not a deviceNumber");

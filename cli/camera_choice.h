@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/silent_devices.h"
 #include "cli/usb_session.h"
+#include "fleet/silent_devices.h"
 #include "kit/bus.h"
 
 namespace corvane::cli {
@@ -21,7 +21,7 @@ namespace corvane::cli {
 std::uint32_t ChooseCamera(const std::vector<std::uint32_t>& cameras,
                            const std::vector<kit::AccessProblem>& problems,
                            const std::optional<std::string>& device,
-                           const std::vector<SilentDevice>& silent = {});
+                           const std::vector<fleet::SilentDevice>& silent = {});
 
 // The attached cameras on one of `ports`, every attached camera when `ports`
 // is empty. Throws Failure: kExitUsage for a malformed port path; as

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "cli/device_binding.h"
 #include "cli/failure_notes.h"
 #include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
 #include "cli/port_path.h"
+#include "fleet/device_binding.h"
 
 namespace corvane::cli {
 namespace {
@@ -97,7 +97,7 @@ void CameraJsonViews::Print(std::uint32_t deviceNumber, nlohmann::json event) {
 
 void CameraJsonViews::Reached(FlashStage stage) {
   // On the camera's own thread, before its first transfer.
-  if (stage == FlashStage::Contacting) DeviceBinding::BindCallingThread();
+  if (stage == FlashStage::Contacting) fleet::DeviceBinding::BindCallingThread();
   std::lock_guard lock(mutex_);
   furthest_ = std::max(furthest_, static_cast<int>(stage));
   FlashInterruption::Entered(static_cast<FlashStage>(furthest_));

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "cli/device_binding.h"
 #include "cli/failure_notes.h"
 #include "cli/flash_interruption.h"
+#include "fleet/device_binding.h"
 
 namespace corvane::cli {
 
@@ -84,7 +84,7 @@ FailureWords CameraLineViews::WordsOf(const CameraRun& run) const {
 
 void CameraLineViews::Reached(FlashStage stage) {
   // On the camera's own thread, before its first transfer.
-  if (stage == FlashStage::Contacting) DeviceBinding::BindCallingThread();
+  if (stage == FlashStage::Contacting) fleet::DeviceBinding::BindCallingThread();
   std::lock_guard lock(stageMutex_);
   furthest_ = std::max(furthest_, static_cast<int>(stage));
   FlashInterruption::Entered(static_cast<FlashStage>(furthest_));

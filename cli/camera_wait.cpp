@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/camera_wait.h"
 
-#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -13,10 +11,10 @@
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
 #include "cli/port_path.h"
+#include "fleet/camera_wait.h"
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
 #include "link/camera_port.h"
-#include "link/commands.h"
 #include "wire/device_number_text.h"
 
 namespace corvane::cli {
@@ -44,91 +42,31 @@ std::int32_t ImageFamily(const std::string& path) {
   return family;
 }
 
-class Waiter {
+// Says what the wait does, as lines or JSON Lines.
+class WaitWords : public fleet::WaitListener {
  public:
-  Waiter(UsbSession& session, const WaitRequest& request) : session_(session), request_(request) {}
+  WaitWords(const WaitRequest& request, const fleet::WaitTarget& target)
+      : request_(request), target_(target) {}
 
-  // The camera to flash among those attached now, if there is one.
-  std::optional<std::string> Attached() {
-    session_.HandleNotifications();
-    const std::vector<std::uint32_t> cameras = CamerasOnPorts(session_.Cameras(), request_.ports);
-    if (wanted_) {
-      const bool there = std::find(cameras.begin(), cameras.end(), *wanted_) != cameras.end();
-      return there ? request_.device : std::nullopt;
-    }
-    std::vector<std::uint32_t> matching;
-    for (const std::uint32_t camera : cameras) {
-      if (OfTheFamily(camera)) matching.push_back(camera);
-    }
-    if (matching.size() == 1) return DeviceNumberText(matching.front());
-    if (matching.size() > 1) several_ = true;
-    return std::nullopt;
-  }
-
-  std::optional<std::string> Run() {
-    if (request_.device) {
-      wanted_ = ParseDeviceNumberText(*request_.device);
-      if (!wanted_) return request_.device;  // no number: the camera choice refuses it
-    } else {
-      family_ = ImageFamily(request_.imagePath);
-    }
-    if (auto camera = Attached(); camera || several_) return camera;
-    SayWaiting();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(request_.seconds.value_or(0));
-    for (;;) {
-      const auto message = session_.AwaitNotification(MillisecondsLeft(deadline));
-      if (!message) throw Failure(kExitNoArrival, TimeUpText());
-      if (message->message != notify::WM_DEVICE_ARRIVED) continue;
-      const auto camera = static_cast<std::uint32_t>(message->wParam);
-      if (CamerasOnPorts({camera}, request_.ports).empty()) continue;
-      if (wanted_ ? camera == *wanted_ : OfTheFamily(camera)) return DeviceNumberText(camera);
-    }
-  }
-
- private:
-  // -1 without a limit; 0 once the time is up.
-  int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) const {
-    if (!request_.seconds) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<std::int64_t>(0, left.count()));
-  }
-
-  // Asks the camera; one of another family, or silent, is passed over.
-  bool OfTheFamily(std::uint32_t camera) {
-    std::int32_t family = -1;
-    const bool told = Succeeded(QueryCameraFamily(camera, &family));
-    if (told && family == family_) return true;
-    SayPassedOver(camera, told ? std::optional(family) : std::nullopt);
-    return false;
-  }
-
-  std::string TimeUpText() const {
-    const std::string who = wanted_ ? "camera " + DeviceNumberText(*wanted_) + " was not"
-                                    : "no camera of family " + std::to_string(family_) + " was";
-    return who + " plugged in within " + std::to_string(*request_.seconds) +
-           " s; nothing was written";
-  }
-
-  void SayWaiting() const {
+  void Waiting() override {
+    const auto& wanted = target_.deviceNumber;
     if (request_.json) {
       nlohmann::json event = {{"event", "waiting"}};
-      if (wanted_) event["deviceNumber"] = *wanted_;
-      if (!wanted_) event["family"] = family_;
+      if (wanted) event["deviceNumber"] = *wanted;
+      if (!wanted) event["family"] = target_.family;
       if (request_.seconds) event["seconds"] = *request_.seconds;
       return PrintJsonLine(event);
     }
     if (request_.quiet) return;
     const std::string limit =
         request_.seconds ? " (at most " + std::to_string(*request_.seconds) + " s)" : "";
-    const std::string who = wanted_ ? "camera " + DeviceNumberText(*wanted_)
-                                    : "a camera of family " + std::to_string(family_);
+    const std::string who = wanted ? "camera " + DeviceNumberText(*wanted)
+                                   : "a camera of family " + std::to_string(target_.family);
     std::printf("Waiting for %s to be plugged in%s\n", who.c_str(), limit.c_str());
     std::fflush(stdout);
   }
 
-  void SayPassedOver(std::uint32_t camera, std::optional<std::int32_t> family) const {
+  void PassedOver(std::uint32_t camera, std::optional<std::int32_t> family) override {
     const std::string portPath = CameraPortPath(camera);
     if (request_.json) {
       nlohmann::json event = {{"event", "passed-over"}, {"deviceNumber", camera}};
@@ -137,24 +75,52 @@ class Waiter {
       return PrintJsonLine(event);
     }
     if (request_.quiet) return;
-    const std::string why =
-        family ? "is of family " + std::to_string(*family) + ", not " + std::to_string(family_)
-               : "did not tell its family";
+    const std::string why = family ? "is of family " + std::to_string(*family) + ", not " +
+                                         std::to_string(target_.family)
+                                   : "did not tell its family";
     std::printf("%s %s: not flashed\n", CameraName(camera, portPath).c_str(), why.c_str());
     std::fflush(stdout);
   }
 
-  UsbSession& session_;
+ private:
   const WaitRequest& request_;
-  std::optional<std::uint32_t> wanted_;
-  std::int32_t family_ = -1;
-  bool several_ = false;
+  const fleet::WaitTarget& target_;
 };
+
+std::string TimeUpText(const fleet::WaitTarget& target, std::uint32_t seconds) {
+  const std::string who = target.deviceNumber
+                              ? "camera " + DeviceNumberText(*target.deviceNumber) + " was not"
+                              : "no camera of family " + std::to_string(target.family) + " was";
+  return who + " plugged in within " + std::to_string(seconds) + " s; nothing was written";
+}
 
 }  // namespace
 
 std::optional<std::string> WaitForCamera(UsbSession& session, const WaitRequest& request) {
-  return Waiter(session, request).Run();
+  fleet::WaitTarget target;
+  target.serves = [&request](const std::string& portPath) {
+    return OnPorts(portPath, request.ports);
+  };
+  target.seconds = request.seconds;
+  if (request.device) {
+    target.deviceNumber = ParseDeviceNumberText(*request.device);
+    if (!target.deviceNumber) return request.device;  // no number: the camera choice refuses it
+  } else {
+    target.family = ImageFamily(request.imagePath);
+  }
+  WaitWords words(request, target);
+  const fleet::WaitResult result = fleet::WaitForCamera(session, target, words);
+  switch (result.kind) {
+    case fleet::WaitResult::Kind::Several:
+      return std::nullopt;
+    case fleet::WaitResult::Kind::TimeUp:
+      throw Failure(kExitNoArrival, TimeUpText(target, *request.seconds));
+    case fleet::WaitResult::Kind::Found:
+      break;
+  }
+  // A camera named and attached already keeps the name it was given.
+  if (request.device && !result.arrived) return request.device;
+  return DeviceNumberText(result.deviceNumber);
 }
 
 std::optional<std::uint32_t> ParseWaitSeconds(const std::string& text) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // flash --wait: when the camera to flash is not attached, sleep until the
-// kit reports its arrival (hot-plug notifications, no polling). Without
-// --device that is a camera of the image's family: one of another family is
-// passed over and the wait goes on. With --port, cameras elsewhere are not
-// looked at.
+// kit reports its arrival, as fleet/camera_wait.h waits. Without --device
+// that is a camera of the image's family: one of another family is passed
+// over, with a line (or JSON line) saying so, and the wait goes on. With
+// --port, cameras elsewhere are not looked at.
 #include <cstdint>
 #include <optional>
 #include <string>

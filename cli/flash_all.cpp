@@ -13,12 +13,13 @@
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
-#include "cli/logged_camera_views.h"
+#include "cli/logged_runs.h"
 #include "cli/port_path.h"
 #include "cli/program_name.h"
 #include "cli/run_verdict.h"
 #include "cli/silent_device_words.h"
 #include "cli/terminal_view.h"
+#include "fleet/recorded_cameras.h"
 #include "wire/device_number_text.h"
 
 namespace corvane::cli {
@@ -63,7 +64,7 @@ void PrintRow(const std::string& camera, const std::string& port, const std::str
 
 // The table after every camera's line; the devices that did not answer at
 // the end, without a deviceNumber (as list shows them).
-void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+void PrintTable(const std::vector<CameraRun>& runs, const std::vector<fleet::SilentDevice>& silent,
                 const CameraRunViews& views, const PortPathMap& portPaths) {
   std::printf("\n");
   PrintRow("camera", "port", "ending", "exit");
@@ -73,7 +74,7 @@ void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevi
     PrintRow(DeviceNumberText(run.deviceNumber), portPaths.at(run.deviceNumber),
              EndingText(run, views), code);
   }
-  for (const SilentDevice& device : silent) {
+  for (const fleet::SilentDevice& device : silent) {
     PrintRow("?", device.portPath, std::string(kNoAnswer) + " (USB " + UsbIdText(device) + ")",
              std::to_string(kExitProtocol));
   }
@@ -81,14 +82,16 @@ void PrintTable(const std::vector<CameraRun>& runs, const std::vector<SilentDevi
 }
 
 // The failures once more, on stderr.
-void PrintFailures(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
-                   const CameraRunViews& views, const PortPathMap& portPaths) {
+void PrintFailures(const std::vector<CameraRun>& runs,
+                   const std::vector<fleet::SilentDevice>& silent, const CameraRunViews& views,
+                   const PortPathMap& portPaths) {
   for (const CameraRun& run : runs) {
     if (run.outcome.succeeded() || Skipped(run)) continue;
     PrintFailureWords(views.WordsOf(run),
                       CameraName(run.deviceNumber, portPaths.at(run.deviceNumber)) + ": ");
   }
-  for (const SilentDevice& device : silent) PrintSilentDevice(device, "corvane-cli flash --all");
+  for (const fleet::SilentDevice& device : silent)
+    PrintSilentDevice(device, "corvane-cli flash --all");
 }
 
 // A device that did not answer was not flashed: it ends as a camera that
@@ -115,7 +118,7 @@ RunContext ImageRun(const std::string& path) {
 }
 
 // The exit code of the cameras' runs; says on stderr which failed, or what a stop left.
-int Conclude(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>& silent,
+int Conclude(const std::vector<CameraRun>& runs, const std::vector<fleet::SilentDevice>& silent,
              const CameraRunViews& views, const PortPathMap& portPaths) {
   PrintFailures(runs, silent, views, portPaths);
   if (const int signal = FlashInterruption::StopSignal()) {
@@ -130,16 +133,29 @@ int Conclude(const std::vector<CameraRun>& runs, const std::vector<SilentDevice>
 struct FlashAllSetting {
   const std::string& path;
   const std::vector<std::uint32_t>& cameras;
-  const std::vector<SilentDevice>& silent;
+  const std::vector<fleet::SilentDevice>& silent;
   Rewrite rewrite;
   RunLog* log;
-  ImageFacts imageFacts;  // for the log
+  fleet::ImageFacts imageFacts;  // for the log
 };
 
 void LogSilentDevices(const FlashAllSetting& setting) {
-  for (const SilentDevice& device : setting.silent) {
+  for (const fleet::SilentDevice& device : setting.silent) {
     LogSilentDevice(setting.log, "flash", device, setting.imageFacts);
   }
+}
+
+// The cameras flashed around `views`, each run's line logged as soon as it
+// ends, in the words its view has for the ending.
+CamerasOutcome FlashLogged(FlashView& imageView, CameraRunViews& views,
+                           const FlashAllSetting& setting) {
+  LoggedRuns logged(setting.log, "flash", setting.imageFacts,
+                    [&views](const fleet::RunRecord& record) {
+                      return views.WordsOf({record.deviceNumber, record.outcome}).line;
+                    });
+  fleet::RecordedCameras recorded(views, logged, setting.cameras, setting.imageFacts,
+                                  setting.log != nullptr);
+  return FlashCameras(imageView, setting.path, setting.cameras, recorded, setting.rewrite);
 }
 
 int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
@@ -152,9 +168,7 @@ int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
   const PortPathMap portPaths = PortPaths(cameras);
   CameraLines lines(stdout, terminal, LineNames(cameras, portPaths));
   CameraLineViews views(lines, cameras, session.Failures(), path);
-  LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
-
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged, setting.rewrite);
+  const CamerasOutcome outcome = FlashLogged(imageView, views, setting);
   if (!outcome.image.succeeded()) {
     return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
   }
@@ -170,8 +184,7 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
   const std::vector<std::uint32_t>& cameras = setting.cameras;
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
   CameraJsonViews views(cameras, session.Failures(), path);
-  LoggedCameraViews logged(views, setting.log, cameras, setting.imageFacts);
-  const CamerasOutcome outcome = FlashCameras(imageView, path, cameras, logged, setting.rewrite);
+  const CamerasOutcome outcome = FlashLogged(imageView, views, setting);
   if (!outcome.image.succeeded()) {
     const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
     PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
@@ -181,7 +194,7 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
   const int code = Conclude(outcome.cameras, setting.silent, views, views.PortPathsOf());
   nlohmann::json summary = SummaryEvent(outcome.cameras, code, views.PortPathsOf());
   summary["silentDevices"] = nlohmann::json::array();
-  for (const SilentDevice& device : setting.silent) {
+  for (const fleet::SilentDevice& device : setting.silent) {
     PrintJsonLine(SilentDeviceEvent(device));
     summary["silentDevices"].push_back(SilentDeviceJson(device));
   }
@@ -194,9 +207,10 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
 int RunFlashAll(UsbSession& session, const std::string& path, Rewrite rewrite, bool json,
                 const std::vector<std::string>& ports, RunLog* log) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
-  const std::vector<SilentDevice> silent = SilentDevicesOnPorts(session.SilentDevices(), ports);
-  const FlashAllSetting setting{path,    cameras, silent,
-                                rewrite, log,     log ? FileFacts(path) : ImageFacts{}};
+  const std::vector<fleet::SilentDevice> silent =
+      SilentDevicesOnPorts(session.SilentDevices(), ports);
+  const FlashAllSetting setting{
+      path, cameras, silent, rewrite, log, log ? fleet::FileFacts(path) : fleet::ImageFacts{}};
   return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }
 

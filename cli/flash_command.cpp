@@ -6,7 +6,6 @@
 
 #include "cli/camera_choice.h"
 #include "cli/commands.h"
-#include "cli/device_binding.h"
 #include "cli/flash_json.h"
 #include "cli/image_file.h"
 #include "cli/json_lines_view.h"
@@ -16,6 +15,7 @@
 #include "cli/terminal_view.h"
 #include "flash/flash_update.h"
 #include "flash/verify_camera.h"
+#include "fleet/device_binding.h"
 #include "link/camera_port.h"
 
 namespace corvane::cli {
@@ -40,9 +40,9 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
   const std::string portPath = CameraPortPath(camera);
   const RunContext run{kind, path, CameraName(camera, portPath)};
   // From the log's info request on, the run's first transfer.
-  const DeviceBinding binding;
+  const fleet::DeviceBinding binding;
   LoggedRun logged(log, kind == RunKind::Flash ? "flash" : "verify", camera,
-                   log ? FileFacts(path) : ImageFacts{});
+                   log ? fleet::FileFacts(path) : fleet::ImageFacts{});
 
   if (display.json) {
     if (kind == RunKind::Flash) PrepareStoppedResultLine(portPath);

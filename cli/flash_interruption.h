@@ -8,7 +8,9 @@
 // says so and the run goes on; a second SIGINT, or a SIGTERM, asks the run to
 // stop. The stop takes effect at the next transfer (a framing step boundary):
 // from then on the bus refuses every transfer, so the run fails through its
-// ordinary path, which releases the camera; no kit call is cut short.
+// ordinary path, which releases the camera; no kit call is cut short. The
+// stop itself is fleet::StopRequest's; a signal that comes while a
+// fleet::UninterruptedStep lives is handled when the step is over.
 #include <csignal>
 #include <string>
 
@@ -28,9 +30,6 @@ class FlashInterruption {
   // program at once. A stage before Downloading (a station with no camera
   // being written) also forgets the Ctrl-C that only warned.
   static void Entered(FlashStage stage);
-  // Called by the bus before each transfer: true when it must be refused.
-  // The first refusal notes the stage the run was in.
-  static bool RefuseTransfer();
 
   // The line a signal that ends the program at once writes on stderr (a
   // string that lives as long as the program); by default it says that
@@ -49,17 +48,6 @@ class FlashInterruption {
   static int StopSignal();
   // What the stop left the camera with, e.g. "download incomplete".
   static std::string StateLeft();
-
-  // While one lives, a signal waits and is handled when it ends, as if it
-  // came then: for a step (printing a verdict and marking its run ended)
-  // that a signal must see done or not begun. Only one at a time.
-  class Deferral {
-   public:
-    Deferral();
-    ~Deferral();
-    Deferral(const Deferral&) = delete;
-    Deferral& operator=(const Deferral&) = delete;
-  };
 };
 
 // What a stop in `stage` leaves the camera with, e.g. "download incomplete".

@@ -1,204 +1,67 @@
 // SPDX-License-Identifier: Apache-2.0
-// flash --station: the image loaded and checked once, then every camera
-// flashed on a thread of its own as it is plugged in, until a signal ends
-// the station. The main thread sleeps on the kit's notifications and on the
-// ends of the cameras' runs, which come through the same queue.
+// flash --station: the image loaded and checked once, then the station of
+// fleet/ served until a signal ends it, its events shown as lines or JSON
+// Lines and logged.
 #include <unistd.h>
 
 #include <csignal>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
-#include <thread>
 
 #include "cli/commands.h"
-#include "cli/device_binding.h"
-#include "cli/flash_exit_code.h"
 #include "cli/flash_interruption.h"
 #include "cli/flash_json.h"
 #include "cli/json_lines_view.h"
 #include "cli/json_output.h"
+#include "cli/logged_runs.h"
 #include "cli/port_path.h"
 #include "cli/program_name.h"
-#include "cli/run_log.h"
 #include "cli/run_verdict.h"
-#include "cli/silent_device_words.h"
 #include "cli/station_json_lines.h"
 #include "cli/station_lines.h"
 #include "cli/station_view.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_cameras.h"
-#include "link/camera_port.h"
+#include "fleet/run_fan_out.h"
+#include "fleet/station.h"
 
 namespace corvane::cli {
 namespace {
 
-// Posted by a camera's thread when its run is over; wParam: deviceNumber.
-constexpr std::uint32_t kRunEnded = notify::WM_DEVICE_REMOVED + 0x100;
-// Posted from the kit's thread when a device was found silent.
-constexpr std::uint32_t kSilentFound = kRunEnded + 1;
+// What the station is asked for, beside the image.
+struct StationRequest {
+  const std::string& path;  // the image's, as given
+  const std::vector<std::string>& ports;
+  Rewrite rewrite;
+  RunLog* log;
+};
 
 constexpr const char* kStoppedIdle =
     "corvane-cli: the station stopped; no camera was being written\n";
 
-// The cameras the station knows of, by deviceNumber: one is flashed once per
-// plugging in. A camera that stays attached after its verdict is not flashed
-// again; once it leaves it is forgotten, so that plugging it in again flashes
-// it again.
-class Station {
- public:
-  struct Setting {
-    std::string path;  // the image's, as given
-    const std::vector<std::string>& ports;
-    Rewrite rewrite;
-    RunLog* log;
-    ImageFacts imageFacts;  // for the log
-  };
-  Station(UsbSession& session, const CheckedImage& image, StationOutput& output, Setting setting)
-      : session_(session), image_(image), output_(output), setting_(std::move(setting)) {}
-  ~Station() {
-    for (auto& [number, camera] : cameras_) {
-      if (camera.thread.joinable()) camera.thread.join();
-    }
-  }
-
-  void Arrived(std::uint32_t number) {
-    if (CamerasOnPorts({number}, setting_.ports).empty()) return;  // another slot's camera
-    const auto known = cameras_.find(number);
-    if (known == cameras_.end()) return Start(number, cameras_[number]);
-    if (!known->second.running) return Start(number, known->second);
-    // Plugged in again while its last run still ends: flashed once that is over.
-    known->second.attached = true;
-    known->second.again = true;
-  }
-
-  void Left(std::uint32_t number) {
-    const auto known = cameras_.find(number);
-    if (known == cameras_.end()) return;
-    if (!known->second.running) {
-      cameras_.erase(known);
-      return;
-    }
-    known->second.attached = false;
-    known->second.again = false;
-  }
-
-  void Ended(std::uint32_t number) {
-    const auto known = cameras_.find(number);
-    if (known == cameras_.end()) return;
-    Camera& camera = known->second;
-    camera.thread.join();
-    camera.running = false;
-    {
-      // A signal sees the verdict out and the run ended, or neither: an idle
-      // station that it ends at once has said all it had to.
-      const FlashInterruption::Deferral deferral;
-      output_.ShowVerdict(number, camera.view->Verdict(camera.outcome));
-      stages_.Ended(number);
-    }
-    if (!camera.attached) {
-      cameras_.erase(known);
-    } else if (camera.again) {
-      Start(number, camera);
-    }
-  }
-
-  // Names each device found silent since the last look, once per plugging
-  // in: logged first, as a run is, and with a signal waiting until both
-  // lines are out.
-  void NameSilentDevices() {
-    const FlashInterruption::Deferral deferral;
-    std::set<std::uint64_t> silent;
-    for (const SilentDevice& device :
-         SilentDevicesOnPorts(session_.SilentDevices(), setting_.ports)) {
-      silent.insert(device.arrival);
-      if (named_.count(device.arrival)) continue;
-      LogSilentDevice(setting_.log, "flash", device, setting_.imageFacts);
-      output_.ShowSilent(device);
-    }
-    named_ = std::move(silent);
-  }
-
-  bool Running() const {
-    for (const auto& [number, camera] : cameras_) {
-      if (camera.running) return true;
-    }
-    return false;
-  }
-
- private:
-  struct Camera {
-    bool attached = true;
-    bool again = false;  // plugged in again before its run ended
-    bool running = false;
-    std::unique_ptr<StationView> view;
-    FlashOutcome outcome;  // written by the thread, read once it is joined
-    std::thread thread;
-  };
-
-  void Start(std::uint32_t number, Camera& camera) {
-    camera.again = false;
-    if (FlashInterruption::StopAsked()) return;
-    camera.running = true;
-    camera.view = std::make_unique<StationView>(
-        number, output_, stages_, FailureNotes(session_.Failures(), setting_.path, number),
-        RunContext{RunKind::Flash, setting_.path, "the camera"});
-    output_.Add(number, CameraPortPath(number));
-    camera.thread = std::thread([this, number, &camera] {
-      // Before the log asks the camera for its info: that is the run's
-      // first transfer, which names the device.
-      const DeviceBinding binding;
-      LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
-      camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_, setting_.rewrite);
-      logged.End(camera.outcome, FlashExitCode(camera.outcome.failure));
-      session_.Post({kRunEnded, number, 0});
-    });
-  }
-
-  UsbSession& session_;
-  const CheckedImage& image_;
-  StationOutput& output_;
-  Setting setting_;
-  StationStages stages_;
-  std::map<std::uint32_t, Camera> cameras_;
-  std::set<std::uint64_t> named_;  // the arrivals of the silent devices named
-};
-
-// The kit tells of a silent device on its own thread: the news is queued for
-// the main thread, and no longer once the station is over.
-class SilentDeviceNews {
- public:
-  explicit SilentDeviceNews(UsbSession& session) : session_(session) {
-    session.OnSilentDevice([&session] { session.Post({kSilentFound, 0, 0}); });
-  }
-  ~SilentDeviceNews() { session_.OnSilentDevice({}); }
-  SilentDeviceNews(const SilentDeviceNews&) = delete;
-  SilentDeviceNews& operator=(const SilentDeviceNews&) = delete;
-
- private:
-  UsbSession& session_;
-};
-
-// Until a stop was asked for and no camera is being flashed any more.
-int Serve(UsbSession& session, Station& station) {
-  const SilentDeviceNews news(session);
-  session.HandleNotifications();
-  for (const std::uint32_t camera : session.Cameras()) station.Arrived(camera);
-  station.NameSilentDevices();
-  while (!FlashInterruption::StopAsked() || station.Running()) {
-    const auto message = session.AwaitNotification(-1);
-    if (!message) continue;
-    const auto number = static_cast<std::uint32_t>(message->wParam);
-    if (message->message == notify::WM_DEVICE_ARRIVED) station.Arrived(number);
-    if (message->message == notify::WM_DEVICE_REMOVED) station.Left(number);
-    if (message->message == kRunEnded) station.Ended(number);
-    if (message->message == kSilentFound) station.NameSilentDevices();
-  }
-  const int signal = FlashInterruption::StopAsked();
+// The exit code of a station that `signal` ended, said on stderr.
+int Stopped(int signal) {
   PrintError(std::string("the station stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
              "; the cameras it stopped hold an unverified image: flash them again");
   return InterruptedExitCode(signal);
+}
+
+// Serves the cameras on `ports` until a signal ends the station; the log
+// hears each event before the output does.
+int Serve(UsbSession& session, const CheckedImage& image, StationOutput& output,
+          const StationRequest& request) {
+  const fleet::ImageFacts facts =
+      request.log ? fleet::FileFacts(request.path) : fleet::ImageFacts{};
+  LoggedRuns logged(request.log, "flash", facts);
+  StationView view(output, session.Failures(), request.path);
+  fleet::RunFanOut listeners;
+  listeners.Add(logged);
+  listeners.Add(view);
+  const std::vector<std::string>& ports = request.ports;
+  fleet::StationSetting setting{
+      [&ports](const std::string& portPath) { return OnPorts(portPath, ports); }, facts,
+      request.log != nullptr, request.rewrite};
+  fleet::Station station(session, image, listeners, std::move(setting));
+  return Stopped(station.Serve());
 }
 
 // Loads and checks the image, shown as flash shows it; an unfit image ends
@@ -232,26 +95,17 @@ int RunFlashStation(UsbSession& session, const std::string& path, Rewrite rewrit
   if (const auto refused = LoadStationImage(session, path, display, image)) return *refused;
 
   FlashInterruption::SetAtOnceLine(kStoppedIdle);
-  const Station::Setting setting{path, ports, rewrite, log, log ? FileFacts(path) : ImageFacts{}};
+  const StationRequest request{path, ports, rewrite, log};
   if (display.json) {
     // Whole lines made before any signal may need them.
     static const std::string onSigint = JsonText(StationStoppedEvent(SIGINT), -1) + "\n";
     static const std::string onSigterm = JsonText(StationStoppedEvent(SIGTERM), -1) + "\n";
     FlashInterruption::SetAtOnceOutput(onSigint.c_str(), onSigterm.c_str());
     StationJsonLines lines;
-    PrintJsonLine(StationStartedEvent(image.family));
-    Station station(session, image, lines, setting);
-    const int code = Serve(session, station);
-    PrintJsonLine(StationStoppedEvent(FlashInterruption::StopAsked()));
-    return code;
+    return Serve(session, image, lines, request);
   }
   StationLines lines(stdout, isatty(STDOUT_FILENO) == 1, display.quiet);
-  if (!display.quiet) {
-    lines.Say("Flashing every camera of family " + std::to_string(image.family) +
-              " that is plugged in; Ctrl-C ends the station");
-  }
-  Station station(session, image, lines, setting);
-  return Serve(session, station);
+  return Serve(session, image, lines, request);
 }
 
 }  // namespace corvane::cli

@@ -40,7 +40,8 @@ ListedCamera Ask(std::uint32_t deviceNumber) {
   return camera;
 }
 
-void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent) {
+void PrintJson(const std::vector<ListedCamera>& cameras,
+               const std::vector<fleet::SilentDevice>& silent) {
   nlohmann::json list = nlohmann::json::array();
   for (const ListedCamera& camera : cameras) {
     // The wire's unsigned number, as every JSON line gives it; only the text
@@ -54,7 +55,7 @@ void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<Silen
     if (camera.family) entry["family"] = *camera.family;
     list.push_back(entry);
   }
-  for (const SilentDevice& device : silent) {
+  for (const fleet::SilentDevice& device : silent) {
     list.push_back({{"deviceNumber", nullptr},
                     {"identified", false},
                     {"answered", false},
@@ -68,7 +69,8 @@ void PrintJson(const std::vector<ListedCamera>& cameras, const std::vector<Silen
   std::printf("%s\n", JsonText(list).c_str());
 }
 
-void PrintTable(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent) {
+void PrintTable(const std::vector<ListedCamera>& cameras,
+                const std::vector<fleet::SilentDevice>& silent) {
   if (cameras.empty() && silent.empty()) {
     std::printf("no camera is attached\n");
     return;
@@ -80,14 +82,15 @@ void PrintTable(const std::vector<ListedCamera>& cameras, const std::vector<Sile
     std::printf("%-12s %-12s %-7s %s\n", DeviceNumberText(camera.deviceNumber).c_str(),
                 camera.portPath.c_str(), family.c_str(), info.c_str());
   }
-  for (const SilentDevice& device : silent) {
+  for (const fleet::SilentDevice& device : silent) {
     std::printf("%-12s %-12s %-7s (%s: USB %s, %s)\n", "?", device.portPath.c_str(), "-", kNoAnswer,
                 UsbIdText(device).c_str(), SilentCause(device).c_str());
   }
 }
 
 // What is wrong with what was listed, on stderr; the exit code.
-int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentDevice>& silent,
+int Complain(const std::vector<ListedCamera>& cameras,
+             const std::vector<fleet::SilentDevice>& silent,
              const std::vector<kit::AccessProblem>& problems) {
   int code = kExitOk;
   for (const ListedCamera& camera : cameras) {
@@ -95,7 +98,7 @@ int Complain(const std::vector<ListedCamera>& cameras, const std::vector<SilentD
     PrintError("camera " + DeviceNumberText(camera.deviceNumber) + " did not answer");
     code = kExitProtocol;
   }
-  for (const SilentDevice& device : silent) {
+  for (const fleet::SilentDevice& device : silent) {
     PrintSilentDevice(device, "corvane-cli list");
     code = kExitProtocol;
   }
@@ -117,7 +120,7 @@ int RunList(UsbSession& session, bool json) {
   session.HandleNotifications();
   std::vector<ListedCamera> cameras;
   for (const std::uint32_t deviceNumber : session.Cameras()) cameras.push_back(Ask(deviceNumber));
-  const std::vector<SilentDevice> silent = session.SilentDevices();
+  const std::vector<fleet::SilentDevice> silent = session.SilentDevices();
   if (json) {
     PrintJson(cameras, silent);
   } else {

@@ -15,6 +15,10 @@ std::map<std::uint32_t, std::string> PortPaths(const std::vector<std::uint32_t>&
   return paths;
 }
 
+bool OnPorts(const std::string& portPath, const std::vector<std::string>& ports) {
+  return ports.empty() || std::find(ports.begin(), ports.end(), portPath) != ports.end();
+}
+
 std::vector<std::uint32_t> CamerasOnPorts(const std::vector<std::uint32_t>& cameras,
                                           const std::vector<std::string>& ports) {
   for (const std::string& port : ports) {
@@ -27,9 +31,7 @@ std::vector<std::uint32_t> CamerasOnPorts(const std::vector<std::uint32_t>& came
   if (ports.empty()) return cameras;
   std::vector<std::uint32_t> chosen;
   for (const std::uint32_t camera : cameras) {
-    if (std::find(ports.begin(), ports.end(), CameraPortPath(camera)) != ports.end()) {
-      chosen.push_back(camera);
-    }
+    if (OnPorts(CameraPortPath(camera), ports)) chosen.push_back(camera);
   }
   return chosen;
 }

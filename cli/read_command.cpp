@@ -68,12 +68,12 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
   CheckedOutputTarget(out);
   const ReadCamera reading{camera, CameraPortPath(camera)};
 
-  LoggedRun logged(log, "read", camera, ImageFacts{length, ""});
+  LoggedRun logged(log, "read", camera, fleet::ImageFacts{length, "", ""});
   logged.Entered("reading");
   FlashOutcome failed{FlashFailure::ReadBackFailed, std::nullopt};
   try {
     const std::vector<std::uint8_t> bytes = ReadFlash(session, reading, length, json);
-    logged.SetImage(FactsOf(bytes));
+    logged.SetImage(fleet::FactsOf(bytes));
     failed.failure = FlashFailure::FileSystemError;
     logged.Entered("writing");
     WriteWholeFile(out, bytes);

@@ -3,8 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "cli/camera_info_text.h"
 #include "cli/failure.h"
@@ -14,9 +12,7 @@
 #include "cli/program_name.h"
 #include "cli/silent_device_words.h"
 #include "flash/flash_messages.h"
-#include "image/sha256.h"
 #include "link/camera_port.h"
-#include "link/commands.h"
 
 namespace corvane::cli {
 namespace {
@@ -25,9 +21,9 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 
 // e.g. "2026-12-18T23:40:01.123Z"
-std::string UtcNow() {
+std::string UtcText(std::chrono::system_clock::time_point when) {
   using namespace std::chrono;
-  const auto now = floor<milliseconds>(system_clock::now());
+  const auto now = floor<milliseconds>(when);
   const auto day = floor<days>(now);
   const year_month_day date{day};
   const hh_mm_ss time{now - day};
@@ -37,11 +33,6 @@ std::string UtcNow() {
                 int(time.minutes().count()), int(time.seconds().count()),
                 int(time.subseconds().count()));
   return text;
-}
-
-std::string AskCameraInfo(std::uint32_t deviceNumber) {
-  std::uint8_t info[30] = {};
-  return Succeeded(QueryCameraInfo(deviceNumber, info)) ? CameraInfoText(info) : std::string();
 }
 
 std::string OutcomeName(const FlashOutcome& outcome) {
@@ -85,20 +76,41 @@ int RunLog::Finish(int code) const {
   return code == kExitOk ? kExitOutputLost : code;
 }
 
-ImageFacts FactsOf(const std::vector<std::uint8_t>& bytes) {
-  return {bytes.size(), Sha256Hex(bytes.data(), bytes.size())};
+nlohmann::json RunLine(const fleet::RunRecord& record, const std::string& command, int exitCode,
+                       std::string message, nlohmann::json phases) {
+  const FlashOutcome& outcome = record.outcome;
+  if (message.empty()) {
+    message = outcome.alreadyCurrent ? kCurrentMessage
+              : outcome.succeeded()  ? kSuccessMessage
+                                     : FailureMessage(outcome.failure);
+  }
+  const std::string info = record.cameraInfo ? CameraInfoText(record.cameraInfo->data()) : "";
+  nlohmann::json line = {{"time", UtcText(record.start)},
+                         {"command", command},
+                         {"deviceNumber", record.deviceNumber},
+                         {"portPath", record.portPath},
+                         {"cameraInfo", info},
+                         {"imageLength", record.image.length},
+                         {"imageSha256", record.image.sha256},
+                         {"outcome", OutcomeName(outcome)},
+                         {"failure", FailureName(outcome.failure)},
+                         {"exitCode", exitCode},
+                         {"message", message},
+                         {"phasesMs", std::move(phases)}};
+  if (outcome.firstDifference) line["difference"] = DifferenceJson(*outcome.firstDifference);
+  return line;
 }
 
-ImageFacts FileFacts(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  return file.bad() || !file.is_open() ? ImageFacts{} : FactsOf(bytes);
+nlohmann::json StagePhases(const std::vector<fleet::StageTime>& stages) {
+  nlohmann::json phases = nlohmann::json::object();
+  for (const fleet::StageTime& stage : stages) phases[StageName(stage.stage)] = stage.ms;
+  return phases;
 }
 
-void LogSilentDevice(RunLog* log, const std::string& command, const SilentDevice& device,
-                     const ImageFacts& image) {
+void LogSilentDevice(RunLog* log, const std::string& command, const fleet::SilentDevice& device,
+                     const fleet::ImageFacts& image) {
   if (!log) return;
-  log->Write({{"time", UtcNow()},
+  log->Write({{"time", UtcText(std::chrono::system_clock::now())},
               {"command", command},
               {"portPath", device.portPath},
               {"usbId", UsbIdText(device)},
@@ -137,12 +149,15 @@ class LoggedRun::TimedView : public FlashView {
   LoggedRun& run_;
 };
 
-LoggedRun::LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber, ImageFacts image)
-    : log_(log), command_(std::move(command)), deviceNumber_(deviceNumber), image_(image) {
+LoggedRun::LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber,
+                     fleet::ImageFacts image)
+    : log_(log), command_(std::move(command)) {
+  record_.deviceNumber = deviceNumber;
+  record_.image = std::move(image);
   if (!log_) return;
-  startTime_ = UtcNow();
-  portPath_ = CameraPortPath(deviceNumber);
-  cameraInfo_ = AskCameraInfo(deviceNumber);
+  record_.start = std::chrono::system_clock::now();
+  record_.portPath = CameraPortPath(deviceNumber);
+  record_.cameraInfo = fleet::AskCameraInfo(deviceNumber);
 }
 
 FlashView& LoggedRun::View(FlashView& inner) {
@@ -157,11 +172,6 @@ void LoggedRun::Entered(const std::string& phase) {
 
 void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string message) {
   if (!log_) return;
-  if (message.empty()) {
-    message = outcome.alreadyCurrent ? kCurrentMessage
-              : outcome.succeeded()  ? kSuccessMessage
-                                     : FailureMessage(outcome.failure);
-  }
   const Clock::time_point end = Clock::now();
   nlohmann::json phases = nlohmann::json::object();
   for (std::size_t i = 0; i < phases_.size(); ++i) {
@@ -169,20 +179,8 @@ void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string messa
     phases[phases_[i].first] =
         std::chrono::duration<double, std::milli>(until - phases_[i].second).count();
   }
-  nlohmann::json record = {{"time", startTime_},
-                           {"command", command_},
-                           {"deviceNumber", deviceNumber_},
-                           {"portPath", portPath_},
-                           {"cameraInfo", cameraInfo_},
-                           {"imageLength", image_.length},
-                           {"imageSha256", image_.sha256},
-                           {"outcome", OutcomeName(outcome)},
-                           {"failure", FailureName(outcome.failure)},
-                           {"exitCode", exitCode},
-                           {"message", message},
-                           {"phasesMs", phases}};
-  if (outcome.firstDifference) record["difference"] = DifferenceJson(*outcome.firstDifference);
-  log_->Write(record);
+  record_.outcome = outcome;
+  log_->Write(RunLine(record_, command_, exitCode, std::move(message), std::move(phases)));
 }
 
 }  // namespace corvane::cli

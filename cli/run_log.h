@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/silent_devices.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
+#include "fleet/image_facts.h"
+#include "fleet/run_record.h"
+#include "fleet/silent_devices.h"
 
 namespace corvane::cli {
 
@@ -43,26 +45,24 @@ class RunLog {
   std::string error_;
 };
 
-// The image a run wrote, compared or read: its length and SHA-256.
-struct ImageFacts {
-  std::uint64_t length = 0;
-  std::string sha256;  // empty when the bytes are not known
-};
-ImageFacts FactsOf(const std::vector<std::uint8_t>& bytes);
-// Of the file as it is now; empty facts when it cannot be read.
-ImageFacts FileFacts(const std::string& path);
+// The record's line as `command` logs it, with its own phases (name:
+// milliseconds); without a message, the window's text for the ending.
+nlohmann::json RunLine(const fleet::RunRecord& record, const std::string& command, int exitCode,
+                       std::string message, nlohmann::json phases);
+// The record's stages as the line's phases.
+nlohmann::json StagePhases(const std::vector<fleet::StageTime>& stages);
 
 // A device with the camera's USB ids that did not answer, so was not
 // flashed: a line of its own, named by its port path and USB ids, with no
 // deviceNumber (it never got one); does nothing without a log.
-void LogSilentDevice(RunLog* log, const std::string& command, const SilentDevice& device,
-                     const ImageFacts& image);
+void LogSilentDevice(RunLog* log, const std::string& command, const fleet::SilentDevice& device,
+                     const fleet::ImageFacts& image);
 
 // One camera's run as the log records it; does nothing without a log. Asks
 // the camera for its info when made, before the run talks to it.
 class LoggedRun {
  public:
-  LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber, ImageFacts image);
+  LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber, fleet::ImageFacts image);
   LoggedRun(const LoggedRun&) = delete;
   LoggedRun& operator=(const LoggedRun&) = delete;
 
@@ -70,7 +70,7 @@ class LoggedRun {
   FlashView& View(FlashView& inner);
   // A phase begins; the one before it ends.
   void Entered(const std::string& phase);
-  void SetImage(ImageFacts image) { image_ = std::move(image); }
+  void SetImage(fleet::ImageFacts image) { record_.image = std::move(image); }
   // Writes the run's line; without a message, the window's text for the
   // ending is taken.
   void End(const FlashOutcome& outcome, int exitCode, std::string message = {});
@@ -81,11 +81,7 @@ class LoggedRun {
 
   RunLog* log_;
   std::string command_;
-  std::uint32_t deviceNumber_;
-  ImageFacts image_;
-  std::string portPath_;
-  std::string cameraInfo_;
-  std::string startTime_;
+  fleet::RunRecord record_;
   std::vector<std::pair<std::string, Clock::time_point>> phases_;
   std::unique_ptr<FlashView> timedView_;
 };

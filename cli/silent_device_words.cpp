@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/silent_device_words.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "cli/exit_codes.h"
 #include "cli/flash_words.h"
+#include "cli/port_path.h"
 #include "cli/program_name.h"
 
 namespace corvane::cli {
 
-std::string UsbIdText(const SilentDevice& device) {
+std::string UsbIdText(const fleet::SilentDevice& device) {
   char id[16];
   std::snprintf(id, sizeof id, "%04x:%04x", device.vendorId, device.productId);
   return id;
 }
 
-std::string SilentCause(const SilentDevice& device) {
+std::string SilentCause(const fleet::SilentDevice& device) {
   return CauseWords(device.failure, true);
 }
 
-std::string SilentMessage(const SilentDevice& device) {
+std::string SilentMessage(const fleet::SilentDevice& device) {
   return std::string(kNoAnswer) + ": " + SilentCause(device);
 }
 
-void PrintSilentDevice(const SilentDevice& device, const std::string& next) {
+void PrintSilentDevice(const fleet::SilentDevice& device, const std::string& next) {
   const std::string where = device.portPath.empty() ? "" : " at " + device.portPath;
   PrintError("a device with the camera's USB ids " + UsbIdText(device) + where +
              " is attached but gave no answer to its identity request: " + SilentCause(device));
@@ -32,24 +32,22 @@ void PrintSilentDevice(const SilentDevice& device, const std::string& next) {
              next + "` again; `--capture FILE` records what it said");
 }
 
-std::vector<SilentDevice> SilentDevicesOnPorts(const std::vector<SilentDevice>& devices,
-                                               const std::vector<std::string>& ports) {
-  std::vector<SilentDevice> chosen;
-  for (const SilentDevice& device : devices) {
-    if (ports.empty() || std::find(ports.begin(), ports.end(), device.portPath) != ports.end()) {
-      chosen.push_back(device);
-    }
+std::vector<fleet::SilentDevice> SilentDevicesOnPorts(
+    const std::vector<fleet::SilentDevice>& devices, const std::vector<std::string>& ports) {
+  std::vector<fleet::SilentDevice> chosen;
+  for (const fleet::SilentDevice& device : devices) {
+    if (OnPorts(device.portPath, ports)) chosen.push_back(device);
   }
   return chosen;
 }
 
-nlohmann::json SilentDeviceJson(const SilentDevice& device) {
+nlohmann::json SilentDeviceJson(const fleet::SilentDevice& device) {
   return {{"portPath", device.portPath}, {"usbId", UsbIdText(device)},
           {"problem", kNoAnswer},        {"cause", SilentCause(device)},
           {"outcome", "failed"},         {"exitCode", kExitProtocol}};
 }
 
-nlohmann::json SilentDeviceEvent(const SilentDevice& device) {
+nlohmann::json SilentDeviceEvent(const fleet::SilentDevice& device) {
   nlohmann::json event = SilentDeviceJson(device);
   event["event"] = "silent-device";
   return event;

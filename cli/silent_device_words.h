@@ -7,26 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "cli/silent_devices.h"
+#include "fleet/silent_devices.h"
 
 namespace corvane::cli {
 
 inline constexpr const char* kNoAnswer = "no answer to identity request";
 
-std::string UsbIdText(const SilentDevice& device);  // e.g. "1209:0001"
-std::string SilentCause(const SilentDevice& device);
+std::string UsbIdText(const fleet::SilentDevice& device);  // e.g. "1209:0001"
+std::string SilentCause(const fleet::SilentDevice& device);
 // "no answer to identity request: CAUSE", as a flash's message.
-std::string SilentMessage(const SilentDevice& device);
+std::string SilentMessage(const fleet::SilentDevice& device);
 // Says on stderr that it is attached but silent, and what to do; `next` is
 // the command to run again once it is plugged in afresh.
-void PrintSilentDevice(const SilentDevice& device, const std::string& next);
+void PrintSilentDevice(const fleet::SilentDevice& device, const std::string& next);
 // Of those, the ones on `ports`; all of them when `ports` is empty.
-std::vector<SilentDevice> SilentDevicesOnPorts(const std::vector<SilentDevice>& devices,
-                                               const std::vector<std::string>& ports);
+std::vector<fleet::SilentDevice> SilentDevicesOnPorts(
+    const std::vector<fleet::SilentDevice>& devices, const std::vector<std::string>& ports);
 // Its port path, USB ids, problem and cause, and the ending a flash gives it:
 // outcome "failed", exit code 76.
-nlohmann::json SilentDeviceJson(const SilentDevice& device);
+nlohmann::json SilentDeviceJson(const fleet::SilentDevice& device);
 // The same as a JSON Lines event of its own: "event": "silent-device".
-nlohmann::json SilentDeviceEvent(const SilentDevice& device);
+nlohmann::json SilentDeviceEvent(const fleet::SilentDevice& device);
 
 }  // namespace corvane::cli

@@ -40,6 +40,16 @@ nlohmann::json ResultOf(const StationVerdict& verdict) {
 
 }  // namespace
 
+void StationJsonLines::ShowStarted(std::int32_t family) {
+  std::lock_guard lock(mutex_);
+  PrintJsonLine(StationStartedEvent(family));
+}
+
+void StationJsonLines::ShowStopped(int signal) {
+  std::lock_guard lock(mutex_);
+  PrintJsonLine(StationStoppedEvent(signal));
+}
+
 void StationJsonLines::Add(std::uint32_t deviceNumber, const std::string& portPath) {
   std::lock_guard lock(mutex_);
   portPaths_[deviceNumber] = portPath;
@@ -64,7 +74,7 @@ void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerd
   portPaths_.erase(deviceNumber);
 }
 
-void StationJsonLines::ShowSilent(const SilentDevice& device) {
+void StationJsonLines::ShowSilent(const fleet::SilentDevice& device) {
   std::lock_guard lock(mutex_);
   PrintJsonLine(SilentDeviceEvent(device));
 }

@@ -17,11 +17,13 @@ namespace corvane::cli {
 
 class StationJsonLines : public StationOutput {
  public:
+  void ShowStarted(std::int32_t family) override;
   void Add(std::uint32_t deviceNumber, const std::string& portPath) override;
   void ShowStage(std::uint32_t deviceNumber, FlashStage stage) override;
   void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
   void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
-  void ShowSilent(const SilentDevice& device) override;
+  void ShowSilent(const fleet::SilentDevice& device) override;
+  void ShowStopped(int signal) override;
 
  private:
   // Tags the event with the camera; the lock is held.

@@ -52,16 +52,18 @@ void StationLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerdict&
   Print(name + ": " + verdict.text);
 }
 
-void StationLines::ShowSilent(const SilentDevice& device) {
+void StationLines::ShowSilent(const fleet::SilentDevice& device) {
   std::string name = "device " + UsbIdText(device);
   if (!device.portPath.empty()) name += " (" + device.portPath + ")";
   std::lock_guard lock(mutex_);
   Print(name + ": failed, exit " + std::to_string(kExitProtocol) + ": " + SilentMessage(device));
 }
 
-void StationLines::Say(const std::string& text) {
+void StationLines::ShowStarted(std::int32_t family) {
+  if (quiet_) return;
   std::lock_guard lock(mutex_);
-  Print(text);
+  Print("Flashing every camera of family " + std::to_string(family) +
+        " that is plugged in; Ctrl-C ends the station");
 }
 
 void StationLines::PrintEvent(const Line& line, const std::string& event) {

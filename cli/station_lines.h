@@ -19,6 +19,8 @@ class StationLines : public StationOutput {
  public:
   StationLines(std::FILE* out, bool terminal, bool quiet);
 
+  // Unless quiet, a line of the station's own, above the cameras' lines.
+  void ShowStarted(std::int32_t family) override;
   // The camera has a line of its own until its verdict.
   void Add(std::uint32_t deviceNumber, const std::string& portPath) override;
   // Its bar ends.
@@ -26,9 +28,7 @@ class StationLines : public StationOutput {
   void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
   // The camera's line gives way to its verdict.
   void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) override;
-  void ShowSilent(const SilentDevice& device) override;
-  // A line of the station's own, above the cameras' lines.
-  void Say(const std::string& text);
+  void ShowSilent(const fleet::SilentDevice& device) override;
 
  private:
   struct Line {

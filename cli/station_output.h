@@ -6,10 +6,10 @@
 #include <string>
 
 #include "cli/flash_words.h"
-#include "cli/silent_devices.h"
 #include "flash/flash_outcome.h"
 #include "flash/flash_progress.h"
 #include "flash/flash_stage.h"
+#include "fleet/silent_devices.h"
 
 namespace corvane::cli {
 
@@ -29,6 +29,8 @@ struct StationVerdict {
 class StationOutput {
  public:
   virtual ~StationOutput() = default;
+  // The image is checked: the station flashes the cameras of `family`.
+  virtual void ShowStarted(std::int32_t family) = 0;
   // The camera's run begins; it is named with `portPath` too (unless it is
   // empty) up to its verdict, which the camera may have left by then.
   virtual void Add(std::uint32_t deviceNumber, const std::string& portPath) = 0;
@@ -39,7 +41,9 @@ class StationOutput {
   virtual void ShowVerdict(std::uint32_t deviceNumber, const StationVerdict& verdict) = 0;
   // A device with the camera's USB ids arrived and did not answer: it is
   // not flashed, and ends as a camera that did not answer (exit 76).
-  virtual void ShowSilent(const SilentDevice& device) = 0;
+  virtual void ShowSilent(const fleet::SilentDevice& device) = 0;
+  // No camera is being flashed any more; `signal` ends the station.
+  virtual void ShowStopped(int /*signal*/) {}
 };
 
 }  // namespace corvane::cli

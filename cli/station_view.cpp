@@ -7,79 +7,80 @@
 
 namespace corvane::cli {
 
-void StationStages::Reached(std::uint32_t deviceNumber, FlashStage stage) {
+StationView::StationView(StationOutput& output, TransferFailures& failures, std::string path)
+    : output_(output), failures_(failures), path_(std::move(path)) {}
+
+void StationView::RunStarted(const fleet::RunRecord& record) {
+  {
+    std::lock_guard lock(mutex_);
+    notes_.try_emplace(record.deviceNumber, failures_, path_, record.deviceNumber);
+  }
+  output_.Add(record.deviceNumber, record.portPath);
+}
+
+void StationView::StageReached(std::uint32_t deviceNumber, FlashStage stage) {
+  NotesOf(deviceNumber).Entered(stage);
+  output_.ShowStage(deviceNumber, stage);
+}
+
+void StationView::ProgressMade(std::uint32_t deviceNumber, FlashProgress progress) {
+  output_.ShowPercent(deviceNumber, progress);
+}
+
+void StationView::FailureSeen(std::uint32_t deviceNumber, FlashFailure failure,
+                              const std::string& message) {
+  NotesOf(deviceNumber).Failed(failure, message);
+}
+
+void StationView::RunEnded(const fleet::RunRecord& record) {
+  output_.ShowVerdict(record.deviceNumber, Verdict(record, NotesOf(record.deviceNumber)));
   std::lock_guard lock(mutex_);
-  stages_[deviceNumber] = stage;
-  ApplyLocked();
+  notes_.erase(record.deviceNumber);
 }
 
-void StationStages::Ended(std::uint32_t deviceNumber) {
+void StationView::SilentDeviceFound(const fleet::SilentDevice& device) {
+  output_.ShowSilent(device);
+}
+
+FailureNotes& StationView::NotesOf(std::uint32_t deviceNumber) {
   std::lock_guard lock(mutex_);
-  stages_.erase(deviceNumber);
-  ApplyLocked();
+  return notes_.at(deviceNumber);
 }
 
-void StationStages::ApplyLocked() {
-  FlashStage furthest = FlashStage::Opening;  // nothing is being written
-  for (const auto& [camera, stage] : stages_) furthest = std::max(furthest, stage);
-  FlashInterruption::Entered(furthest);
-}
-
-StationView::StationView(std::uint32_t deviceNumber, StationOutput& output, StationStages& stages,
-                         FailureNotes notes, RunContext run)
-    : deviceNumber_(deviceNumber),
-      output_(output),
-      stages_(stages),
-      notes_(std::move(notes)),
-      run_(std::move(run)) {}
-
-void StationView::ShowStage(FlashStage stage) {
-  if (!stoppedIn_ && FlashInterruption::StopAsked()) stoppedIn_ = stage_;
-  stage_ = stage;
-  stages_.Reached(deviceNumber_, stage);
-  notes_.Entered(stage);
-  output_.ShowStage(deviceNumber_, stage);
-}
-
-void StationView::SetProgress(FlashProgress progress) {
-  output_.ShowPercent(deviceNumber_, progress);
-}
-
-void StationView::ShowFailure(FlashFailure failure, const std::string& message) {
-  notes_.Failed(failure, message);
-}
-
-StationVerdict StationView::Verdict(const FlashOutcome& outcome) const {
+StationVerdict StationView::Verdict(const fleet::RunRecord& record,
+                                    const FailureNotes& notes) const {
   using Kind = StationVerdict::Kind;
   StationVerdict verdict;
-  verdict.outcome = outcome;
-  verdict.exitCode = FlashExitCode(outcome.failure);
+  verdict.outcome = record.outcome;
+  verdict.exitCode = FlashExitCode(record.outcome.failure);
   verdict.text = "verified";
-  if (outcome.alreadyCurrent) {
-    verdict.kind = Kind::Current;
-    verdict.text = kCurrentEnding;
+  switch (record.ending) {
+    case fleet::RunEnding::Verified:
+      return verdict;
+    case fleet::RunEnding::Current:
+      verdict.kind = Kind::Current;
+      verdict.text = kCurrentEnding;
+      return verdict;
+    case fleet::RunEnding::Skipped:
+      verdict.kind = Kind::Skipped;
+      verdict.text = "not flashed: of another family than the image";
+      return verdict;
+    case fleet::RunEnding::Stopped:
+      verdict.kind = Kind::Stopped;
+      verdict.signal = record.stopCause;
+      verdict.stateLeft = StateLeftIn(record.stoppedIn);
+      verdict.exitCode = InterruptedExitCode(record.stopCause);
+      verdict.text = "stopped by " + SignalName(record.stopCause) + ": " + verdict.stateLeft +
+                     "; flash it again";
+      return verdict;
+    case fleet::RunEnding::Failed:
+      break;
   }
-  if (outcome.succeeded()) return verdict;
-  if (outcome.failure == FlashFailure::IncompatibleCamera) {
-    verdict.kind = Kind::Skipped;
-    verdict.text = "not flashed: of another family than the image";
-    return verdict;
-  }
-  const FlashStage left = stoppedIn_.value_or(stage_);
-  if (const int signal = FlashInterruption::StopAsked();
-      signal && (left >= FlashStage::Downloading || outcome.failure == FlashFailure::Stopped)) {
-    verdict.kind = Kind::Stopped;
-    verdict.signal = signal;
-    verdict.stateLeft = StateLeftIn(left);
-    verdict.exitCode = InterruptedExitCode(signal);
-    verdict.text =
-        "stopped by " + SignalName(signal) + ": " + verdict.stateLeft + "; flash it again";
-    return verdict;
-  }
-  FailureFacts facts = notes_.facts();
-  facts.difference = outcome.firstDifference;
+  FailureFacts facts = notes.facts();
+  facts.difference = record.outcome.firstDifference;
   verdict.kind = Kind::Failed;
-  verdict.words = WordFailure(outcome.failure, run_, facts);
+  verdict.words =
+      WordFailure(record.outcome.failure, RunContext{RunKind::Flash, path_, "the camera"}, facts);
   verdict.text = "failed, exit " + std::to_string(verdict.exitCode) + ": " + verdict.words.line;
   return verdict;
 }

@@ -1,61 +1,45 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// One camera's run at the station: its stages and progress shown, and its
-// verdict when the run is over. The interruption policy
-// follows the camera being flashed that got furthest, and falls back once
-// no camera is being written, so that Ctrl-C then ends the station at once.
+// The station's runs as flash --station shows them: each event passed on to
+// the output, with the failure noted as it happens, and each run's verdict
+// worded from its record once the run is over.
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "cli/failure_notes.h"
 #include "cli/flash_words.h"
 #include "cli/station_output.h"
-#include "flash/flash_outcome.h"
-#include "flash/flash_view.h"
+#include "cli/transfer_failures.h"
+#include "fleet/run_listener.h"
 
 namespace corvane::cli {
 
-// The stage of every camera being flashed, for the interruption policy.
-class StationStages {
+class StationView : public fleet::RunListener {
  public:
-  void Reached(std::uint32_t deviceNumber, FlashStage stage);
-  void Ended(std::uint32_t deviceNumber);
+  StationView(StationOutput& output, TransferFailures& failures, std::string path);
+
+  void StationStarted(std::int32_t family) override { output_.ShowStarted(family); }
+  void RunStarted(const fleet::RunRecord& record) override;
+  void StageReached(std::uint32_t deviceNumber, FlashStage stage) override;
+  void ProgressMade(std::uint32_t deviceNumber, FlashProgress progress) override;
+  void FailureSeen(std::uint32_t deviceNumber, FlashFailure failure,
+                   const std::string& message) override;
+  void RunEnded(const fleet::RunRecord& record) override;
+  void SilentDeviceFound(const fleet::SilentDevice& device) override;
+  void StationStopped(int signal) override { output_.ShowStopped(signal); }
 
  private:
-  void ApplyLocked();
-  std::mutex mutex_;
-  std::map<std::uint32_t, FlashStage> stages_;
-};
+  // The notes of a camera being flashed; its own thread's alone until its run ends.
+  FailureNotes& NotesOf(std::uint32_t deviceNumber);
+  StationVerdict Verdict(const fleet::RunRecord& record, const FailureNotes& notes) const;
 
-class StationView : public FlashView {
- public:
-  StationView(std::uint32_t deviceNumber, StationOutput& output, StationStages& stages,
-              FailureNotes notes, RunContext run);
-
-  // The request is the station's, not the view's: never asked for.
-  RequestOrFailure ReadRequest() override { return {}; }
-  void ShowStage(FlashStage stage) override;
-  void ClearStatus() override {}
-  void SetProgress(FlashProgress progress) override;
-  void ShowFailure(FlashFailure failure, const std::string& message) override;
-  void ShowSuccess(const std::string&, const std::string&) override {}
-
-  // How the run ended, with the verdict line's text.
-  StationVerdict Verdict(const FlashOutcome& outcome) const;
-
- private:
-  std::uint32_t deviceNumber_;
   StationOutput& output_;
-  StationStages& stages_;
-  FlashStage stage_ = FlashStage::Contacting;
-  // The stage the run was in when a stop was asked for: a stopped run still
-  // goes through its later stages on its way out.
-  std::optional<FlashStage> stoppedIn_;
-  FailureNotes notes_;
-  RunContext run_;
+  TransferFailures& failures_;
+  std::string path_;
+  std::mutex mutex_;  // guards the map, not the notes in it
+  std::map<std::uint32_t, FailureNotes> notes_;
 };
 
 }  // namespace corvane::cli

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/usb_session.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "cli/attached_reports_wait.h"
@@ -9,7 +8,7 @@
 #include "cli/image_file.h"
 #include "cli/program_name.h"
 #include "cli/real_usb_bus.h"
-#include "cli/stoppable_bus.h"
+#include "fleet/stoppable_bus.h"
 #include "kit/kit.h"
 #include "kit/simulated/simulated_bus.h"
 #include "link/driver_connection.h"
@@ -64,11 +63,11 @@ void UsbSession::Open(const UsbOptions& options) {
   } else {
     bus = MakeRealUsbBus(options.libusbDebug);
   }
-  auto watch = std::make_unique<SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
+  auto watch = std::make_unique<fleet::SilentDeviceWatch>(std::move(bus), CameraDeviceIds());
   watch_ = watch.get();
   auto activity = std::make_unique<TransferActivity>(std::move(watch));
   activity_ = activity.get();
-  bus_ = std::make_unique<StoppableBus>(std::move(activity));
+  bus_ = std::make_unique<fleet::StoppableBus>(std::move(activity));
   kit::UseBus(bus_.get());
 
   window_.emplace(queue_);
@@ -102,24 +101,14 @@ void UsbSession::Shutdown() {
 }
 
 void UsbSession::HandleNotifications() {
-  while (const auto message = queue_.TryTake()) Apply(*message);
+  while (const auto message = queue_.TryTake()) cameras_.Apply(*message);
 }
 
 std::optional<notify::Message> UsbSession::AwaitNotification(int timeoutMs) {
   // About 24 days: as good as no limit for a command, and still a valid wait.
   const auto message = queue_.Take(timeoutMs < 0 ? std::numeric_limits<int>::max() : timeoutMs);
-  if (message) Apply(*message);
+  if (message) cameras_.Apply(*message);
   return message;
-}
-
-void UsbSession::Apply(const notify::Message& message) {
-  const auto deviceNumber = static_cast<std::uint32_t>(message.wParam);
-  if (message.message == notify::WM_DEVICE_ARRIVED) {
-    cameras_.push_back(deviceNumber);
-  } else if (message.message == notify::WM_DEVICE_REMOVED) {
-    const auto it = std::find(cameras_.begin(), cameras_.end(), deviceNumber);
-    if (it != cameras_.end()) cameras_.erase(it);
-  }
 }
 
 std::vector<kit::AccessProblem> UsbSession::AccessProblems() const {

@@ -12,11 +12,13 @@
 
 #include "cli/capture_file.h"
 #include "cli/hex_trace.h"
-#include "cli/silent_devices.h"
 #include "cli/trace_fan_out.h"
 #include "cli/transfer_activity.h"
 #include "cli/transfer_failures.h"
 #include "cli/transfer_progress.h"
+#include "fleet/attached_cameras.h"
+#include "fleet/camera_source.h"
+#include "fleet/silent_devices.h"
 #include "kit/bus.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
@@ -35,35 +37,39 @@ struct UsbOptions {
   bool transferProgress = false;  // count the bulk bytes for Transfers()
 };
 
-class UsbSession {
+class UsbSession : public fleet::CameraSource {
  public:
   // Opens the driver connection and waits until the cameras attached now have
   // been reported; those not identified when the wait gives up are silent
   // devices. Throws Failure when any of it cannot be done.
   explicit UsbSession(const UsbOptions& options);
-  ~UsbSession();
+  ~UsbSession() override;
   UsbSession(const UsbSession&) = delete;
   UsbSession& operator=(const UsbSession&) = delete;
 
   // Applies the arrival and removal notifications posted so far.
-  void HandleNotifications();
+  void HandleNotifications() override;
   // Sleeps until a notification is posted (at most `timeoutMs` of real
   // time; negative: no limit), applies it and returns it; nothing when none
   // came. Wakes for the kit's notifications, never looks for cameras itself.
-  std::optional<notify::Message> AwaitNotification(int timeoutMs);
+  std::optional<notify::Message> AwaitNotification(int timeoutMs) override;
   // Queues a message of the command's own (e.g. from a camera's thread) to
   // wake AwaitNotification; safe from any thread.
-  void Post(const notify::Message& message) { queue_.Enqueue(message); }
+  void Post(const notify::Message& message) override { queue_.Enqueue(message); }
   // deviceNumbers in arrival order, as of the last HandleNotifications.
-  const std::vector<std::uint32_t>& Cameras() const { return cameras_; }
+  const std::vector<std::uint32_t>& Cameras() const override { return cameras_.List(); }
   // Matching devices that were seen but could not be opened.
   std::vector<kit::AccessProblem> AccessProblems() const;
   // Attached devices with the camera's USB ids that did not answer their
   // identity requests, so are no camera of Cameras().
-  std::vector<SilentDevice> SilentDevices() const { return watch_->SilentDevices(); }
+  std::vector<fleet::SilentDevice> SilentDevices() const override {
+    return watch_->SilentDevices();
+  }
   // Calls `listener` on the kit's thread whenever a device is found silent;
   // reset it (empty) before the session ends.
-  void OnSilentDevice(std::function<void()> listener) { watch_->OnSilent(std::move(listener)); }
+  void OnSilentDevice(std::function<void()> listener) override {
+    watch_->OnSilent(std::move(listener));
+  }
   // Call after the command's own verdict. When the capture file could not be
   // written completely, says so on stderr and turns a success into
   // kExitOutputLost; returns `code` otherwise.
@@ -80,7 +86,6 @@ class UsbSession {
   void GiveUpOnIdentities();
   // Undoes Open in reverse order, however far it got.
   void Shutdown();
-  void Apply(const notify::Message& message);
 
   std::unique_ptr<clock::VirtualClock> virtualClock_;
   std::optional<clock::ScopedClock> scopedClock_;
@@ -90,13 +95,13 @@ class UsbSession {
   TransferFailures failures_;
   TraceFanOut traceSinks_;
   std::unique_ptr<kit::Bus> bus_;
-  SilentDeviceWatch* watch_ = nullptr;           // within bus_
+  fleet::SilentDeviceWatch* watch_ = nullptr;    // within bus_
   TransferActivity* activity_ = nullptr;         // within bus_
   std::unique_ptr<sim::PlugScript> plugScript_;  // stopped before the bus goes
   notify::MessageQueue queue_;
   std::optional<notify::ScopedWindow> window_;
   bool connected_ = false;
-  std::vector<std::uint32_t> cameras_;
+  fleet::AttachedCameras cameras_;
   std::string capturePath_;
 };
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/stoppable_bus.h"
+#include "fleet/stoppable_bus.h"
 
-#include "cli/device_binding.h"
-#include "cli/flash_interruption.h"
+#include "fleet/device_binding.h"
+#include "fleet/stop_request.h"
 
-namespace corvane::cli {
+namespace corvane::fleet {
 
 DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::uint8_t* data,
                          std::uint32_t size, std::uint32_t* moved, std::uint32_t timeoutMs) {
@@ -12,7 +12,7 @@ DWORD StoppableBus::Bulk(kit::BusDeviceId device, std::uint8_t endpoint, std::ui
     *moved = 0;
     return KIT_DEVICE_GONE;
   }
-  if (FlashInterruption::RefuseTransfer()) {
+  if (StopRequest::RefuseTransfer()) {
     *moved = 0;
     return KIT_FAILURE;
   }
@@ -25,11 +25,11 @@ DWORD StoppableBus::Control(kit::BusDeviceId device, const kit::SetupPacket& set
     *moved = 0;
     return KIT_DEVICE_GONE;
   }
-  if (FlashInterruption::RefuseTransfer()) {
+  if (StopRequest::RefuseTransfer()) {
     *moved = 0;
     return KIT_FAILURE;
   }
   return BusLayer::Control(device, setup, data, moved, timeoutMs);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet

@@ -4,16 +4,16 @@
 // answer; a camera that answered is not one.
 #include <gtest/gtest.h>
 
-#include "cli/silent_devices.h"
+#include "fleet/silent_devices.h"
 #include "scripted_bus.h"
 
-namespace corvane::cli {
+namespace corvane::fleet {
 namespace {
 
 const kit::DeviceIds kCameraIds{0x1209, {0x0001}};
 
 // Reports the arrivals the test asks for; a transfer fails with `status`.
-class ArrivalsBus : public test::ScriptedBus, public kit::BusEvents {
+class ArrivalsBus : public cli::test::ScriptedBus, public kit::BusEvents {
  public:
   void Arrive(kit::BusDeviceId device, std::uint16_t vendor, std::string port) {
     kit::DeviceInfo info;
@@ -63,4 +63,4 @@ TEST(UnaskedDevices, CountAsSilentOnceTheIdentityRequestsAreGivenUp) {
 }
 
 }  // namespace
-}  // namespace corvane::cli
+}  // namespace corvane::fleet

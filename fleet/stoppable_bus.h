@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bus under a flash that may be stopped: every transfer is passed on
-// until FlashInterruption asks for a stop, and refused from then on, before
+// until a stop is asked for (StopRequest), and refused from then on, before
 // it starts. A transfer a DeviceBinding does not admit is refused as to a
 // device gone. Enumeration and the interface claims are passed on unchanged.
 #include <memory>
 
 #include "kit/bus_layer.h"
 
-namespace corvane::cli {
+namespace corvane::fleet {
 
 class StoppableBus : public kit::BusLayer {
  public:
@@ -20,4 +20,4 @@ class StoppableBus : public kit::BusLayer {
                 std::uint32_t* moved, std::uint32_t timeoutMs) override;
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet

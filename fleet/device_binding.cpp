@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/device_binding.h"
+#include "fleet/device_binding.h"
 
 #include <optional>
 
-namespace corvane::cli {
+namespace corvane::fleet {
 namespace {
 
 struct Binding {
@@ -33,4 +33,4 @@ bool DeviceBinding::Admits(kit::BusDeviceId device) {
   return *binding.device == device;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet

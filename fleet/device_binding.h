@@ -10,7 +10,7 @@
 // hears only its own run.
 #include "kit/bus.h"
 
-namespace corvane::cli {
+namespace corvane::fleet {
 
 class DeviceBinding {
  public:
@@ -28,4 +28,4 @@ class DeviceBinding {
   static bool Admits(kit::BusDeviceId device);
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/silent_devices.h"
+#include "fleet/silent_devices.h"
 
 #include <algorithm>
 
-namespace corvane::cli {
+namespace corvane::fleet {
 
 DWORD SilentDeviceWatch::Start(kit::BusEvents& events) {
   events_ = &events;
@@ -111,4 +111,4 @@ std::vector<SilentDevice> SilentDeviceWatch::SilentDevices() const {
   return devices;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet

@@ -17,7 +17,7 @@
 
 #include "kit/bus_layer.h"
 
-namespace corvane::cli {
+namespace corvane::fleet {
 
 struct SilentDevice {
   std::uint16_t vendorId = 0;
@@ -75,4 +75,4 @@ class SilentDeviceWatch : public kit::BusLayer, private kit::BusEvents {
   std::function<void()> listener_;
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane::fleet
