@@ -92,7 +92,7 @@ TEST(RecordedCameras, TellsEachRecordBeforeTheViewHearsTheEnd) {
   RecordedCameras recorded(views, listener, {1, 2}, FileFacts(path), true);
   EXPECT_EQ(listener.Snapshot().started, (std::vector<std::uint32_t>{1, 2}));
 
-  const CamerasOutcome outcome = FlashCameras(imageView, path, {1, 2}, recorded);
+  const CamerasOutcome outcome = FlashCameras(imageView, path, {1, 2}, recorded, Rewrite::Always);
   ASSERT_TRUE(outcome.image.succeeded());
   const std::vector<std::string> lines = journal.Lines();
   const auto at = [&lines](const std::string& line) {
