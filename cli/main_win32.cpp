@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/options/command_line.h"
 #include "platform/console_code_page.h"
 #include "platform/interruption_handlers.h"
 #include "platform/wide_text.h"

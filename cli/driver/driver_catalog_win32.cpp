@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "platform/system_error_text.h"
 
 namespace corvane::cli {

@@ -5,8 +5,8 @@
 
 #include "cli/driver/driver_platform.h"
 #include "cli/driver/interface_words.h"
-#include "cli/exit_codes.h"
-#include "cli/json_output.h"
+#include "cli/views/json_output.h"
+#include "cli/words/exit_codes.h"
 #include "wire/usb_ids.h"
 
 namespace corvane::cli {

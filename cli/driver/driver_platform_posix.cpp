@@ -2,7 +2,7 @@
 // Linux binds no driver for the camera: usbfs serves it, and the udev rule
 // lets the logged-in user open it.
 #include "cli/driver/driver_platform.h"
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 
 namespace corvane::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include "cli/driver/driver_setup_win32.h"
 #include "cli/driver/elevation_win32.h"
 #include "cli/driver/present_devices_win32.h"
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 
 namespace corvane::cli {
 namespace {

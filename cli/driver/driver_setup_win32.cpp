@@ -11,7 +11,7 @@
 #include "cli/driver/driver_store_win32.h"
 #include "cli/driver/present_devices_win32.h"
 #include "cli/driver/signing_certificate_win32.h"
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "platform/wide_text.h"
 
 namespace corvane::cli {

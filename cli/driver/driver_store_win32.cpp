@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 

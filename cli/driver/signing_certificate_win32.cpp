@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 

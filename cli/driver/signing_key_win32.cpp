@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/driver/signing_key_win32.h"
 
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "platform/system_error_text.h"
 
 namespace corvane::cli {

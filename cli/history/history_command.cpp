@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "cli/failure.h"
 #include "cli/history/history_filter.h"
 #include "cli/history/history_views.h"
-#include "cli/json_output.h"
+#include "cli/views/json_output.h"
+#include "cli/words/failure.h"
 #include "history/history_store.h"
 #include "history/log_import.h"
 #include "platform/same_file.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/history/history_filter.h"
 
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "history/utc_time.h"
 
 namespace corvane::cli {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/history/history_views.h"
-#include "cli/json_output.h"
+#include "cli/views/json_output.h"
 #include "history/row_json.h"
 
 namespace corvane::cli {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/history/history_views.h"
-#include "cli/json_output.h"
+#include "cli/views/json_output.h"
 #include "history/utc_time.h"
 
 namespace corvane::cli {

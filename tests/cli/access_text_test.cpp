@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <libusb.h>
 
-#include "cli/camera_choice.h"
+#include "cli/commands/camera_choice.h"
 #include "kit/libusb/open_status.h"
 
 namespace corvane::cli {

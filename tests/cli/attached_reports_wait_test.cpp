@@ -2,7 +2,7 @@
 // The wait for the cameras attached at the start, on a virtual clock: it
 // lasts while transfers go on, however long that takes, and ends after the
 // quiet time in which none did.
-#include "cli/attached_reports_wait.h"
+#include "cli/session/attached_reports_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/transfer_activity.h"
+#include "cli/session/transfer_activity.h"
 #include "kit/kit.h"
 #include "platform/clock.h"
 #include "scripted_bus.h"

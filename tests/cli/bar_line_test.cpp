@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/progress_display.h"
+#include "cli/views/progress_display.h"
 
 namespace corvane::cli {
 namespace {

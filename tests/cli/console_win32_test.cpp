@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "cli/flash_interruption.h"
+#include "cli/commands/flash_interruption.h"
 #include "cli_run.h"
 #include "platform/console_code_page.h"
 #include "platform/interruption_handlers.h"

@@ -2,7 +2,7 @@
 // The Ctrl-C count of FlashInterruption over the phases of a long run, as a
 // station goes through them: the signals are raised in this process, so the
 // handler runs as it does under a terminal's Ctrl-C.
-#include "cli/flash_interruption.h"
+#include "cli/commands/flash_interruption.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // The command line's words for every failure kind and every stage, over the
 // whole of each enumeration: none falls back to a window text, and every
 // failure tells the technician what to do next.
-#include "cli/flash_words.h"
+#include "cli/words/flash_words.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "cli/flash_json.h"
+#include "cli/views/flash_json.h"
 #include "flash/flash_messages.h"
 
 namespace corvane::cli {

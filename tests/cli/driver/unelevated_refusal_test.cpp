@@ -12,7 +12,7 @@
 #include "cli/driver/driver_platform.h"
 #include "cli/driver/driver_store_win32.h"
 #include "cli/driver/signing_certificate_win32.h"
-#include "cli/failure.h"
+#include "cli/words/failure.h"
 #include "cli_run.h"
 
 namespace corvane::cli {

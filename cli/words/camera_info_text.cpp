@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/words/camera_info_text.h"
+
+#include <span>
+
+#include "wire/camera_info.h"
+
+namespace corvane::cli {
+
+std::string CameraInfoText(const std::uint8_t* cameraInfo) {
+  const std::string_view info =
+      *wire::DecodeCameraInfo(std::span(cameraInfo, wire::kCameraInfoSize));
+  std::string text;
+  for (const char character : info) {
+    const auto byte = static_cast<std::uint8_t>(character);
+    text += (byte >= 0x20 && byte < 0x7F) ? character : '.';
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace corvane::cli
