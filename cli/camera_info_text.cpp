@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "link/commands.h"
 #include "wire/camera_info.h"
 
 namespace corvane::cli {
@@ -17,6 +18,11 @@ std::string CameraInfoText(const std::uint8_t* cameraInfo) {
   }
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
+}
+
+std::string AskCameraInfo(std::uint32_t deviceNumber) {
+  std::uint8_t info[wire::kCameraInfoSize] = {};
+  return Succeeded(QueryCameraInfo(deviceNumber, info)) ? CameraInfoText(info) : std::string();
 }
 
 }  // namespace corvane::cli

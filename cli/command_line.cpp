@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/byte_size.h"
 #include "cli/camera_wait.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
@@ -22,8 +21,10 @@
 #include "cli/output_streams.h"
 #include "cli/program_name.h"
 #include "cli/run_log.h"
+#include "cli/station_page.h"
 #include "cli/stopped_result_line.h"
 #include "cli/usb_session.h"
+#include "platform/byte_size.h"
 #include "platform/process_guards.h"
 #include "platform/same_file.h"
 #include "sim/settings/simulate_option.h"
@@ -152,6 +153,13 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
       ->excludes(device)
       ->excludes(all)
       ->excludes("--wait");
+  flash
+      ->add_option("--serve", options.serve,
+                   "With --station: serve a live, read-only page of the station at "
+                   "http://ADDR:PORT/ (ADDR 127.0.0.1 unless given; any other address shows "
+                   "the station to everyone on that network; PORT 0 takes a free port)")
+      ->type_name("[ADDR:]PORT")
+      ->needs("--station");
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -175,7 +183,8 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   for (CLI::App* subcommand : {list, check, flash, seal, verify, read, help}) {
     AddGlobalOptions(*subcommand, options);
   }
-  return Subcommands{list, check, flash, seal, verify, read, help, AddDriverCommand(app, options.json)};
+  return Subcommands{list,   check, flash, seal,
+                     verify, read,  help,  AddDriverCommand(app, options.json)};
 }
 
 constexpr const char* kDescription =
@@ -241,7 +250,8 @@ void RefuseSameFiles(const Subcommands& run, const Options& options) {
 }
 
 // The commands that talk to cameras; throws Failure.
-int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log) {
+int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log,
+                 StationPage* page) {
   if (*run.list) return RunList(session, options.json);
   const FlashDisplay display{options.quiet, options.json};
   if (*run.verify) {
@@ -252,7 +262,10 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
                    options.json, log);
   }
   if (options.all) return RunFlashAll(session, options.file, options.json, options.ports, log);
-  if (options.station) return RunFlashStation(session, options.file, display, options.ports, log);
+  if (options.station) {
+    return RunFlashStation(session, options.file, display, options.ports, log,
+                           page ? page->Feed() : StationEventFeed{});
+  }
   std::optional<std::string> device = DeviceOption(*run.flash, options);
   if (run.flash->count("--wait")) {
     device = WaitForCamera(session, {options.file, ParseWaitSeconds(options.wait), device,
@@ -282,11 +295,15 @@ int Dispatch(const Subcommands& run, const Options& options) {
   // Opened before any camera is touched: a log that cannot be kept stops the run.
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);
+  // Likewise a page address that cannot be had.
+  std::optional<StationPage> page;
+  if (!options.serve.empty()) page.emplace(options.serve, options.file, options.ports);
   UsbSession session(usb);
   // Once created, the outputs are compared as files too: a link that led
   // nowhere, or a second mount of a folder, may have led one to the other.
   RefuseSameFiles(run, options);
-  const int code = RunOnCameras(run, options, session, log ? &*log : nullptr);
+  const int code =
+      RunOnCameras(run, options, session, log ? &*log : nullptr, page ? &*page : nullptr);
   return session.FinishCapture(log ? log->Finish(code) : code);
 }
 

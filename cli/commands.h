@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/run_log.h"
+#include "cli/station_output.h"
 #include "cli/usb_session.h"
 
 namespace corvane::cli {
@@ -30,9 +31,11 @@ int RunFlashAll(UsbSession& session, const std::string& path, bool json,
                 const std::vector<std::string>& ports, RunLog* log);
 // Flashes every camera of the image's family as it is plugged in, each on a
 // thread of its own, with a verdict line per camera; ends only by a signal.
-// With `ports`, only the cameras on those port paths.
+// With `ports`, only the cameras on those port paths. Every JSON event also
+// goes to `feed`, when there is one, whatever the display.
 int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay display,
-                    const std::vector<std::string>& ports, RunLog* log);
+                    const std::vector<std::string>& ports, RunLog* log,
+                    const StationEventFeed& feed = {});
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,

@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "cli/camera_info_text.h"
 #include "cli/commands.h"
 #include "cli/device_binding.h"
 #include "cli/flash_exit_code.h"
@@ -26,6 +27,7 @@
 #include "cli/silent_device_words.h"
 #include "cli/station_json_lines.h"
 #include "cli/station_lines.h"
+#include "cli/station_output_pair.h"
 #include "cli/station_view.h"
 #include "cli/terminal_view.h"
 #include "flash/flash_cameras.h"
@@ -38,6 +40,13 @@ namespace {
 constexpr std::uint32_t kRunEnded = notify::WM_DEVICE_REMOVED + 0x100;
 // Posted from the kit's thread when a device was found silent.
 constexpr std::uint32_t kSilentFound = kRunEnded + 1;
+
+// Names the camera on the page as its run begins.
+nlohmann::json CameraEvent(std::uint32_t number) {
+  nlohmann::json event = {{"event", "camera"}, {"cameraInfo", AskCameraInfo(number)}};
+  TagCamera(event, number, CameraPortPath(number));
+  return event;
+}
 
 constexpr const char* kStoppedIdle =
     "corvane-cli: the station stopped; no camera was being written\n";
@@ -52,7 +61,8 @@ class Station {
     std::string path;  // the image's, as given
     const std::vector<std::string>& ports;
     RunLog* log;
-    ImageFacts imageFacts;  // for the log
+    ImageFacts imageFacts;         // for the log
+    const StationEventFeed& feed;  // the page's, when one is served
   };
   Station(UsbSession& session, const CheckedImage& image, StationOutput& output, Setting setting)
       : session_(session), image_(image), output_(output), setting_(std::move(setting)) {}
@@ -149,6 +159,7 @@ class Station {
       // first transfer, which names the device.
       const DeviceBinding binding;
       LoggedRun logged(setting_.log, "flash", number, setting_.imageFacts);
+      if (setting_.feed) setting_.feed(CameraEvent(number));
       camera.outcome = FlashOneCamera(logged.View(*camera.view), number, image_);
       logged.End(camera.outcome, FlashExitCode(camera.outcome.failure));
       session_.Post({kRunEnded, number, 0});
@@ -225,23 +236,28 @@ std::optional<int> LoadStationImage(UsbSession& session, const std::string& path
 }  // namespace
 
 int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay display,
-                    const std::vector<std::string>& ports, RunLog* log) {
+                    const std::vector<std::string>& ports, RunLog* log,
+                    const StationEventFeed& feed) {
   CamerasOnPorts({}, ports);  // refuses a malformed port path before anything else
   CheckedImage image;
   if (const auto refused = LoadStationImage(session, path, display, image)) return *refused;
 
   FlashInterruption::SetAtOnceLine(kStoppedIdle);
-  const Station::Setting setting{path, ports, log, log ? FileFacts(path) : ImageFacts{}};
+  const Station::Setting setting{path, ports, log, log ? FileFacts(path) : ImageFacts{}, feed};
+  const auto emit = [&feed, &display](const nlohmann::json& event) {
+    if (display.json) PrintJsonLine(event);
+    if (feed) feed(event);
+  };
   if (display.json) {
     // Whole lines made before any signal may need them.
     static const std::string onSigint = JsonText(StationStoppedEvent(SIGINT), -1) + "\n";
     static const std::string onSigterm = JsonText(StationStoppedEvent(SIGTERM), -1) + "\n";
     FlashInterruption::SetAtOnceOutput(onSigint.c_str(), onSigterm.c_str());
-    StationJsonLines lines;
-    PrintJsonLine(StationStartedEvent(image.family));
+    StationJsonLines lines(feed);
+    emit(StationStartedEvent(image.family));
     Station station(session, image, lines, setting);
     const int code = Serve(session, station);
-    PrintJsonLine(StationStoppedEvent(FlashInterruption::StopAsked()));
+    emit(StationStoppedEvent(FlashInterruption::StopAsked()));
     return code;
   }
   StationLines lines(stdout, isatty(STDOUT_FILENO) == 1, display.quiet);
@@ -249,8 +265,13 @@ int RunFlashStation(UsbSession& session, const std::string& path, FlashDisplay d
     lines.Say("Flashing every camera of family " + std::to_string(image.family) +
               " that is plugged in; Ctrl-C ends the station");
   }
-  Station station(session, image, lines, setting);
-  return Serve(session, station);
+  StationJsonLines page(feed, false);
+  StationOutputPair both(lines, page);
+  emit(StationStartedEvent(image.family));
+  Station station(session, image, both, setting);
+  const int code = Serve(session, station);
+  emit(StationStoppedEvent(FlashInterruption::StopAsked()));
+  return code;
 }
 
 }  // namespace corvane::cli

@@ -26,6 +26,7 @@ struct Options {
   std::string log;                 // --log of flash, verify and read
   std::string wait;                // flash --wait's seconds; "0" without a value
   bool station = false;            // flash --station
+  std::string serve;               // flash --serve's [ADDR:]PORT; empty: no page
   bool force = false;              // seal --force
   std::string helpTopic;           // help's COMMAND
 };

@@ -39,11 +39,6 @@ std::string UtcNow() {
   return text;
 }
 
-std::string AskCameraInfo(std::uint32_t deviceNumber) {
-  std::uint8_t info[30] = {};
-  return Succeeded(QueryCameraInfo(deviceNumber, info)) ? CameraInfoText(info) : std::string();
-}
-
 std::string OutcomeName(const FlashOutcome& outcome) {
   if (outcome.succeeded()) return "succeeded";
   if (outcome.failure == FlashFailure::IncompatibleCamera) return "skipped";

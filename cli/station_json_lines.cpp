@@ -64,13 +64,18 @@ void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerd
 
 void StationJsonLines::ShowSilent(const SilentDevice& device) {
   std::lock_guard lock(mutex_);
-  PrintJsonLine(SilentDeviceEvent(device));
+  EmitLocked(SilentDeviceEvent(device));
 }
 
 void StationJsonLines::PrintLocked(std::uint32_t deviceNumber, nlohmann::json event) {
   const auto known = portPaths_.find(deviceNumber);
   TagCamera(event, deviceNumber, known != portPaths_.end() ? known->second : std::string());
-  PrintJsonLine(event);
+  EmitLocked(event);
+}
+
+void StationJsonLines::EmitLocked(const nlohmann::json& event) {
+  if (print_) PrintJsonLine(event);
+  if (feed_) feed_(event);
 }
 
 nlohmann::json StationStartedEvent(std::int32_t family) {
