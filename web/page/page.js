@@ -128,7 +128,7 @@ function element(tag, className, text) {
 }
 
 function clock(utc) {
-  return new Date(utc).toLocaleTimeString([], {hour: '2-digit', minute: '2-digit', second: '2-digit'});
+  return new Date(utc).toLocaleTimeString([], {hour12: false});
 }
 
 function byteRate(bytesPerSecond) {
