@@ -101,19 +101,23 @@ json StationBoard::Counts(Clock::time_point now) const {
     const auto found = counts_.find(outcome);
     return found == counts_.end() ? 0 : found->second;
   };
-  const double hours = std::chrono::duration<double>(now - started_).count() / 3600.0;
+  const std::chrono::duration<double> running = now - started_;
+  const double hours = running.count() / 3600.0;
+  // A rate taken over less than a minute says nothing yet.
+  const bool rateKnown = running >= std::chrono::minutes(1);
   const int flashed = count("verified") + count("failed");
   int firstPassed = 0;
   for (const auto& [number, passed] : firstRunPassed_) firstPassed += passed ? 1 : 0;
-  return {{"verified", count("verified")},
-          {"failed", count("failed")},
-          {"skipped", count("skipped")},
-          {"stopped", count("stopped")},
-          {"camerasPerHour", hours > 0 ? static_cast<int>(flashed / hours + 0.5) : 0},
-          {"firstPassYield", firstRunPassed_.empty()
-                                 ? json(nullptr)
-                                 : json(static_cast<double>(firstPassed) /
-                                        static_cast<double>(firstRunPassed_.size()))}};
+  return {
+      {"verified", count("verified")},
+      {"failed", count("failed")},
+      {"skipped", count("skipped")},
+      {"stopped", count("stopped")},
+      {"camerasPerHour", rateKnown ? json(static_cast<int>(flashed / hours + 0.5)) : json(nullptr)},
+      {"firstPassYield",
+       firstRunPassed_.empty()
+           ? json(nullptr)
+           : json(static_cast<double>(firstPassed) / static_cast<double>(firstRunPassed_.size()))}};
 }
 
 json StationBoard::Snapshot(Clock::time_point now) const {

@@ -93,6 +93,7 @@ TEST_F(StationBoardTest, CountsVerdictsRateAndFirstPassYield) {
   EXPECT_EQ(counts["failed"], 2);
   EXPECT_EQ(counts["skipped"], 1);
   EXPECT_EQ(counts["camerasPerHour"], 8) << "4 flashed in half an hour";
+  EXPECT_TRUE(Snapshot(30)["counts"]["camerasPerHour"].is_null()) << "not after half a minute";
   EXPECT_DOUBLE_EQ(counts["firstPassYield"].get<double>(), 0.5) << "camera 1 of cameras 1 and 2";
   EXPECT_EQ(snapshot["image"]["family"], 2);
   EXPECT_EQ(snapshot["image"]["sha256"], "0123456789ab");

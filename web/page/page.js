@@ -206,7 +206,7 @@ function render() {
   text('count-verified', counts.verified);
   text('count-failed', counts.failed);
   text('count-skipped', counts.skipped);
-  text('count-per-hour', counts.camerasPerHour);
+  text('count-per-hour', counts.camerasPerHour === null ? '–' : counts.camerasPerHour);
   text('count-yield',
        counts.firstPassYield === null ? '–' : Math.round(counts.firstPassYield * 100) + ' %');
   document.getElementById('slots').replaceChildren(...board.slots.map(tile));
