@@ -5,10 +5,12 @@ namespace corvane::web {
 
 bool ClientQueue::Push(std::string text) {
   bool kept = false;
+  bool first = false;
   {
     std::lock_guard lock(mutex_);
     if (dropped_ || closed_) return false;
     kept = texts_.size() < limit_;
+    first = texts_.empty();
     if (kept) {
       texts_.push_back(std::move(text));
     } else {
@@ -16,7 +18,8 @@ bool ClientQueue::Push(std::string text) {
       texts_.clear();  // the page catches up from a snapshot when it reconnects
     }
   }
-  changed_.notify_one();
+  // The reader waits for the first text alone; the others join it unasked.
+  if (first || !kept) changed_.notify_one();
   return kept;
 }
 
@@ -28,13 +31,17 @@ void ClientQueue::Close() {
   changed_.notify_one();
 }
 
-std::optional<std::string> ClientQueue::Pop(std::chrono::milliseconds wait) {
+std::optional<std::string> ClientQueue::PopAll(std::chrono::milliseconds wait,
+                                               std::chrono::milliseconds gather) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, wait, [this] { return !texts_.empty() || dropped_ || closed_; });
   if (texts_.empty()) return std::nullopt;
-  std::string text = std::move(texts_.front());
-  texts_.pop_front();
-  return text;
+  changed_.wait_for(lock, gather, [this] { return dropped_ || closed_; });
+  if (texts_.empty()) return std::nullopt;  // dropped while gathering
+  std::string all;
+  for (const std::string& text : texts_) all += text;
+  texts_.clear();
+  return all;
 }
 
 bool ClientQueue::Dropped() const {

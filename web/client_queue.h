@@ -21,9 +21,12 @@ class ClientQueue {
   bool Push(std::string text);
   // Ends the client's stream: the server is stopping.
   void Close();
-  // The next text; nothing when the wait ran out, or the queue was dropped
-  // or closed and is empty.
-  std::optional<std::string> Pop(std::chrono::milliseconds wait);
+  // Every text queued, as one, once the first has waited `gather` for
+  // others to join it (one send, one wake-up for a burst of events);
+  // nothing when `wait` ran out, or the queue was dropped or closed and is
+  // empty.
+  std::optional<std::string> PopAll(std::chrono::milliseconds wait,
+                                    std::chrono::milliseconds gather);
   bool Dropped() const;
   bool Closed() const;
 

@@ -90,7 +90,7 @@ void StreamEvents(Socket& socket, StationFeed& feed, const ServeLimits& limits) 
   const auto queue = feed.Follow();
   bool open = true;
   while (open) {
-    if (const auto message = queue->Pop(limits.keepAlive)) {
+    if (const auto message = queue->PopAll(limits.keepAlive, limits.gather)) {
       open = socket.SendAll(*message);
     } else if (queue->Dropped()) {
       // Behind by too much: the page reconnects and starts from a snapshot.

@@ -28,6 +28,9 @@ struct ServeLimits {
   std::size_t connections = 128;
   // An idle event stream gets a comment this often, so that a dead peer is noticed.
   std::chrono::milliseconds keepAlive{15'000};
+  // Events that come within this time of each other go out in one send:
+  // what a browser costs the station is then per burst, not per event.
+  std::chrono::milliseconds gather{250};
 };
 
 class PageServer {
