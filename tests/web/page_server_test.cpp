@@ -28,6 +28,7 @@ class PageServerTest : public testing::Test {
   static ServeLimits ShortLimits() {
     ServeLimits limits;
     limits.headerTimeout = std::chrono::milliseconds(300);
+    limits.gather = std::chrono::milliseconds(0);  // each event out as it comes
     return limits;
   }
 
@@ -128,7 +129,7 @@ TEST_F(PageServerTest, DropsAReaderThatFallsBehindWithoutSlowingPublishing) {
     feed_.Publish({{"event", "stage"}, {"padding", big}, {"n", ++published}});
     ASSERT_TRUE(keeping.ReadUntil("\"n\":" + std::to_string(published) + ","));
   }
-  EXPECT_EQ(feed_.DroppedCount(), 1u);
+  ASSERT_EQ(feed_.DroppedCount(), 1u);
   const std::string rest = stuck.ReadToClose();
   EXPECT_NE(rest.find("retry: 500\n"), std::string::npos);
   feed_.Publish({{"event", "stage"}, {"n", "after"}});

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace corvane::web::test {
@@ -55,10 +56,17 @@ std::string RawClient::ReadToClose() {
 }
 
 bool RawClient::ReadUntil(const std::string& text) {
-  while (received_.find(text) == std::string::npos) {
+  // Each search starts where the last could not have matched, and after the
+  // last text found: a long stream is not searched again from its start.
+  for (;;) {
+    const std::size_t found = received_.find(text, searchFrom_);
+    if (found != std::string::npos) {
+      searchFrom_ = found + text.size();
+      return true;
+    }
+    searchFrom_ = std::max(searchFrom_, received_.size() - std::min(received_.size(), text.size()));
     if (!ReadSome()) return false;
   }
-  return true;
 }
 
 }  // namespace corvane::web::test

@@ -22,7 +22,8 @@ class RawClient {
   bool Answered() const;
   // Everything up to the server's close (a minute at most, so that a hang fails).
   std::string ReadToClose();
-  // Reads until the text has come; false when the server closed first.
+  // Reads until the text has come after the last text found; false when
+  // the server closed first.
   bool ReadUntil(const std::string& text);
   const std::string& Received() const { return received_; }
 
@@ -30,6 +31,7 @@ class RawClient {
   bool ReadSome();
   int fd_ = -1;
   std::string received_;
+  std::size_t searchFrom_ = 0;
 };
 
 }  // namespace corvane::web::test
