@@ -11,6 +11,7 @@ RecordedRun::RecordedRun(RunRecord record, RunListener& listener, FurthestStage*
 void RecordedRun::Begin(bool askInfo) {
   record_.start = std::chrono::system_clock::now();
   if (askInfo) record_.cameraInfo = AskCameraInfo(record_.deviceNumber);
+  listener_.CameraAsked(record_);
 }
 
 void RecordedRun::ShowStage(FlashStage stage) {

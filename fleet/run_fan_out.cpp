@@ -11,6 +11,10 @@ void RunFanOut::RunStarted(const RunRecord& record) {
   for (RunListener* listener : listeners_) listener->RunStarted(record);
 }
 
+void RunFanOut::CameraAsked(const RunRecord& record) {
+  for (RunListener* listener : listeners_) listener->CameraAsked(record);
+}
+
 void RunFanOut::StageReached(std::uint32_t deviceNumber, FlashStage stage) {
   for (RunListener* listener : listeners_) listener->StageReached(deviceNumber, stage);
 }

@@ -17,6 +17,7 @@ class RunFanOut : public RunListener {
 
   void StationStarted(std::int32_t family) override;
   void RunStarted(const RunRecord& record) override;
+  void CameraAsked(const RunRecord& record) override;
   void StageReached(std::uint32_t deviceNumber, FlashStage stage) override;
   void ProgressMade(std::uint32_t deviceNumber, FlashProgress progress) override;
   void FailureSeen(std::uint32_t deviceNumber, FlashFailure failure,

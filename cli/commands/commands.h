@@ -8,6 +8,7 @@
 
 #include "cli/records/run_log.h"
 #include "cli/session/usb_session.h"
+#include "cli/views/station_output.h"
 #include "flash/flash_request.h"
 
 namespace corvane::cli {
@@ -35,9 +36,11 @@ int RunFlashAll(UsbSession& session, const std::string& path, Rewrite rewrite, b
                 const std::vector<std::string>& ports, RunLog* log);
 // Flashes every camera of the image's family as it is plugged in, each on a
 // thread of its own, with a verdict line per camera; ends only by a signal.
-// With `ports`, only the cameras on those port paths.
+// With `ports`, only the cameras on those port paths. Every JSON event also
+// goes to `feed`, when there is one, whatever the display.
 int RunFlashStation(UsbSession& session, const std::string& path, Rewrite rewrite,
-                    FlashDisplay display, const std::vector<std::string>& ports, RunLog* log);
+                    FlashDisplay display, const std::vector<std::string>& ports, RunLog* log,
+                    const StationEventFeed& feed = {});
 // Checks the image and the camera's family, then compares the camera's flash
 // with the image; writes nothing.
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,

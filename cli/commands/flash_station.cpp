@@ -17,8 +17,10 @@
 #include "cli/views/json_output.h"
 #include "cli/views/station_json_lines.h"
 #include "cli/views/station_lines.h"
+#include "cli/views/station_output_pair.h"
 #include "cli/views/station_view.h"
 #include "cli/views/terminal_view.h"
+#include "cli/words/camera_info_text.h"
 #include "cli/words/run_verdict.h"
 #include "flash/flash_cameras.h"
 #include "fleet/run_fan_out.h"
@@ -33,6 +35,24 @@ struct StationRequest {
   const std::vector<std::string>& ports;
   Rewrite rewrite;
   RunLog* log;
+  const StationEventFeed& feed;  // the page's, when one is served
+};
+
+// Names each camera on the page as its run begins.
+class PageCameraNames : public fleet::RunListener {
+ public:
+  explicit PageCameraNames(const StationEventFeed& feed) : feed_(feed) {}
+  void CameraAsked(const fleet::RunRecord& record) override {
+    if (!feed_) return;
+    nlohmann::json event = {
+        {"event", "camera"},
+        {"cameraInfo", record.cameraInfo ? CameraInfoText(record.cameraInfo->data()) : ""}};
+    TagCamera(event, record.deviceNumber, record.portPath);
+    feed_(event);
+  }
+
+ private:
+  const StationEventFeed& feed_;
 };
 
 constexpr const char* kStoppedIdle =
@@ -53,13 +73,15 @@ int Serve(UsbSession& session, const CheckedImage& image, StationOutput& output,
       request.log ? fleet::FileFacts(request.path) : fleet::ImageFacts{};
   LoggedRuns logged(request.log, "flash", facts);
   StationView view(output, session.Failures(), request.path);
+  PageCameraNames names(request.feed);
   fleet::RunFanOut listeners;
   listeners.Add(logged);
+  listeners.Add(names);
   listeners.Add(view);
   const std::vector<std::string>& ports = request.ports;
   fleet::StationSetting setting{
       [&ports](const std::string& portPath) { return OnPorts(portPath, ports); }, facts,
-      request.log != nullptr, request.rewrite};
+      request.log != nullptr || request.feed, request.rewrite};
   fleet::Station station(session, image, listeners, std::move(setting));
   return Stopped(station.Serve());
 }
@@ -89,23 +111,27 @@ std::optional<int> LoadStationImage(UsbSession& session, const std::string& path
 }  // namespace
 
 int RunFlashStation(UsbSession& session, const std::string& path, Rewrite rewrite,
-                    FlashDisplay display, const std::vector<std::string>& ports, RunLog* log) {
+                    FlashDisplay display, const std::vector<std::string>& ports, RunLog* log,
+                    const StationEventFeed& feed) {
   CamerasOnPorts({}, ports);  // refuses a malformed port path before anything else
   CheckedImage image;
   if (const auto refused = LoadStationImage(session, path, display, image)) return *refused;
 
   FlashInterruption::SetAtOnceLine(kStoppedIdle);
-  const StationRequest request{path, ports, rewrite, log};
+  const StationRequest request{path, ports, rewrite, log, feed};
   if (display.json) {
     // Whole lines made before any signal may need them.
     static const std::string onSigint = JsonText(StationStoppedEvent(SIGINT), -1) + "\n";
     static const std::string onSigterm = JsonText(StationStoppedEvent(SIGTERM), -1) + "\n";
     FlashInterruption::SetAtOnceOutput(onSigint.c_str(), onSigterm.c_str());
-    StationJsonLines lines;
+    StationJsonLines lines(feed);
     return Serve(session, image, lines, request);
   }
   StationLines lines(stdout, isatty(STDOUT_FILENO) == 1, display.quiet);
-  return Serve(session, image, lines, request);
+  if (!feed) return Serve(session, image, lines, request);
+  StationJsonLines page(feed, false);
+  StationOutputPair both(lines, page);
+  return Serve(session, image, both, request);
 }
 
 }  // namespace corvane::cli

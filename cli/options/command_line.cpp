@@ -21,6 +21,7 @@
 #include "cli/records/run_log.h"
 #include "cli/session/usb_session.h"
 #include "cli/views/output_streams.h"
+#include "cli/views/station_page.h"
 #include "cli/views/stopped_result_line.h"
 #include "cli/words/failure.h"
 #include "cli/words/failure_report.h"
@@ -155,6 +156,13 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
       ->excludes(all)
       ->excludes("--wait");
   flash->add_flag("--if-different", options.ifDifferent, kIfDifferentHelp);
+  flash
+      ->add_option("--serve", options.serve,
+                   "With --station: serve a live, read-only page of the station at "
+                   "http://ADDR:PORT/ (ADDR 127.0.0.1 unless given; any other address shows "
+                   "the station to everyone on that network; PORT 0 takes a free port)")
+      ->type_name("[ADDR:]PORT")
+      ->needs("--station");
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
 
@@ -247,7 +255,8 @@ void RefuseSameFiles(const Subcommands& run, const Options& options) {
 }
 
 // The commands that talk to cameras; throws Failure.
-int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log) {
+int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log,
+                 StationPage* page) {
   if (*run.list) return RunList(session, options.json);
   const FlashDisplay display{options.quiet, options.json};
   if (*run.verify) {
@@ -262,7 +271,8 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
     return RunFlashAll(session, options.file, rewrite, options.json, options.ports, log);
   }
   if (options.station) {
-    return RunFlashStation(session, options.file, rewrite, display, options.ports, log);
+    return RunFlashStation(session, options.file, rewrite, display, options.ports, log,
+                           page ? page->Feed() : StationEventFeed{});
   }
   std::optional<std::string> device = DeviceOption(*run.flash, options);
   if (run.flash->count("--wait")) {
@@ -294,11 +304,15 @@ int Dispatch(const Subcommands& run, const Options& options) {
   // Opened before any camera is touched: a log that cannot be kept stops the run.
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);
+  // Likewise a page address that cannot be had.
+  std::optional<StationPage> page;
+  if (!options.serve.empty()) page.emplace(options.serve, options.file, options.ports);
   UsbSession session(usb);
   // Once created, the outputs are compared as files too: a link that led
   // nowhere, or a second mount of a folder, may have led one to the other.
   RefuseSameFiles(run, options);
-  const int code = RunOnCameras(run, options, session, log ? &*log : nullptr);
+  const int code =
+      RunOnCameras(run, options, session, log ? &*log : nullptr, page ? &*page : nullptr);
   return session.FinishCapture(log ? log->Finish(code) : code);
 }
 

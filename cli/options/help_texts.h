@@ -32,8 +32,8 @@ inline constexpr const char* kExitCodesText = R"(Exit codes:
   69  no camera is attached, or USB cannot be used; driver install/remove off Windows
   70  internal error
   71  not enough memory
-  73  an output (seal's or read's OUT, --capture, --log, history --import's FILE)
-      cannot be created
+  73  an output (seal's or read's OUT, --capture, --log, history --import's FILE,
+      the --serve page) cannot be created
   74  the camera's flash does not read back as the file
   75  output was lost: stdout, stderr or the --capture file could not be written
   76  the camera did not answer as it should

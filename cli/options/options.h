@@ -29,6 +29,7 @@ struct Options {
   std::string wait;                // flash --wait's seconds; "0" without a value
   bool station = false;            // flash --station
   bool ifDifferent = false;        // flash --if-different
+  std::string serve;               // flash --serve's [ADDR:]PORT; empty: no page
   bool force = false;              // seal --force
   std::string helpTopic;           // help's COMMAND
   HistoryRequest history;          // history's FILE and options

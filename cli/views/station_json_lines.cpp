@@ -42,12 +42,12 @@ nlohmann::json ResultOf(const StationVerdict& verdict) {
 
 void StationJsonLines::ShowStarted(std::int32_t family) {
   std::lock_guard lock(mutex_);
-  PrintJsonLine(StationStartedEvent(family));
+  EmitLocked(StationStartedEvent(family));
 }
 
 void StationJsonLines::ShowStopped(int signal) {
   std::lock_guard lock(mutex_);
-  PrintJsonLine(StationStoppedEvent(signal));
+  EmitLocked(StationStoppedEvent(signal));
 }
 
 void StationJsonLines::Add(std::uint32_t deviceNumber, const std::string& portPath) {
@@ -76,13 +76,18 @@ void StationJsonLines::ShowVerdict(std::uint32_t deviceNumber, const StationVerd
 
 void StationJsonLines::ShowSilent(const fleet::SilentDevice& device) {
   std::lock_guard lock(mutex_);
-  PrintJsonLine(SilentDeviceEvent(device));
+  EmitLocked(SilentDeviceEvent(device));
 }
 
 void StationJsonLines::PrintLocked(std::uint32_t deviceNumber, nlohmann::json event) {
   const auto known = portPaths_.find(deviceNumber);
   TagCamera(event, deviceNumber, known != portPaths_.end() ? known->second : std::string());
-  PrintJsonLine(event);
+  EmitLocked(event);
+}
+
+void StationJsonLines::EmitLocked(const nlohmann::json& event) {
+  if (print_) PrintJsonLine(event);
+  if (feed_) feed_(event);
 }
 
 nlohmann::json StationStartedEvent(std::int32_t family) {

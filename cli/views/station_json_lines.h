@@ -18,6 +18,9 @@ namespace corvane::cli {
 class StationJsonLines : public StationOutput {
  public:
   void ShowStarted(std::int32_t family) override;
+  // Each event also to `feed`, when there is one; printed only when `print`.
+  explicit StationJsonLines(StationEventFeed feed = {}, bool print = true)
+      : feed_(std::move(feed)), print_(print) {}
   void Add(std::uint32_t deviceNumber, const std::string& portPath) override;
   void ShowStage(std::uint32_t deviceNumber, FlashStage stage) override;
   void ShowPercent(std::uint32_t deviceNumber, FlashProgress progress) override;
@@ -29,6 +32,11 @@ class StationJsonLines : public StationOutput {
   // Tags the event with the camera; the lock is held.
   void PrintLocked(std::uint32_t deviceNumber, nlohmann::json event);
 
+  // The event out, as a line and to the feed; the lock is held.
+  void EmitLocked(const nlohmann::json& event);
+
+  StationEventFeed feed_;
+  bool print_;
   std::mutex mutex_;
   std::map<std::uint32_t, std::string> portPaths_;  // of the cameras being flashed
 };

@@ -3,6 +3,8 @@
 // What flash --station shows of each camera's run, for its text lines and
 // for its JSON Lines alike. Safe from every camera's thread.
 #include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/words/flash_words.h"
@@ -12,6 +14,10 @@
 #include "fleet/silent_devices.h"
 
 namespace corvane::cli {
+
+// Where the station's JSON events go besides its JSON Lines: its page
+// (--serve). Called from every camera's thread; it must not wait.
+using StationEventFeed = std::function<void(const nlohmann::json&)>;
 
 // How one camera's run at the station ended.
 struct StationVerdict {

@@ -47,7 +47,7 @@ _corvane_cli() {
 
   case "$prev" in
     --capture) _filedir && return ;;
-    --length) return ;;
+    --length | --serve) return ;;
     --device)
       mapfile -t COMPREPLY < <(compgen -W "$(_corvane_cli_device_numbers)" -- "$cur")
       return

@@ -38,6 +38,7 @@ class RunningCli {
   pid_t pid() const { return child_; }
   // stdout so far, and whether it is still open.
   const std::string& Stdout() const { return run_.out; }
+  const std::string& Stderr() const { return run_.err; }
   bool Running() const { return out_ >= 0; }
   // Takes what the child wrote so far, without waiting.
   void ReadAvailable() { ReadSome(0); }

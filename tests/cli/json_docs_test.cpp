@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "cli_process.h"
+#include "raw_client.h"
 #include "scratch_dir.h"
 
 namespace corvane::cli::test {
@@ -73,6 +74,25 @@ std::vector<json> JsonLines(const std::string& out) {
     lines.push_back(json::parse(line, nullptr, false));
   }
   return lines;
+}
+
+// The port of the page's address that the station says on stderr.
+std::uint16_t PagePort(const std::string& err) {
+  const std::string url = "http://127.0.0.1:";
+  const std::size_t at = err.find(url);
+  return at == std::string::npos
+             ? 0
+             : static_cast<std::uint16_t>(std::stoi(err.substr(at + url.size())));
+}
+
+// The events of a Server-Sent Events stream, from its data: lines.
+std::vector<json> StreamedEvents(const std::string& stream) {
+  std::vector<json> events;
+  std::istringstream lines(stream);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("data: ", 0) == 0) events.push_back(json::parse(line.substr(6)));
+  }
+  return events;
 }
 
 class JsonDocs : public testing::Test {
@@ -239,6 +259,29 @@ TEST_F(JsonDocs, EveryExampleHasTheShapeThatIsPrinted) {
   seen.insert(stationShapes[2]);
   EXPECT_EQ(seen.size(), stationShapes.size());
   checked_.push_back("station-events");
+
+  // The station's page: a camera's run as /events streams it, from the
+  // camera's own event on (it arrives once the stream is followed), then
+  // the snapshot.
+  RunningCli paged(CORVANE_CLI_PATH, {"--simulate=1:2:arrive=1500", "--virtual-time", "flash",
+                                      "--station", "--serve", "127.0.0.1:0", image});
+  ASSERT_TRUE(paged.WaitForError("/\n")) << paged.Stderr();
+  const std::uint16_t port = PagePort(paged.Stderr());
+  web::test::RawClient events(port);
+  events.Send("GET /events HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(events.ReadUntil("\"event\":\"result\"")) << events.Received();
+  const std::vector<json> streamed = StreamedEvents(events.Received());
+  const auto camera = std::find_if(streamed.begin(), streamed.end(), [](const json& event) {
+    return event.contains("deviceNumber");
+  });
+  ASSERT_NE(camera, streamed.end());
+  ExpectShape("page-camera", *camera);
+  web::test::RawClient status(port);
+  status.Send("GET /status.json HTTP/1.1\r\n\r\n");
+  const std::string response = status.ReadToClose();
+  ExpectShape("page-status", json::parse(response.substr(response.find("\r\n\r\n") + 4)));
+  paged.Signal(SIGINT);
+  paged.Finish();
 
   // A camera's run, then the device that did not answer.
   ASSERT_EQ(RunCli({"--simulate=7:2,8:2:mute", "--virtual-time", "flash", "--all", "--log",

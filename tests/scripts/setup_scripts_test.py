@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 SCRIPTS = pathlib.Path(__file__).resolve().parents[2] / "scripts"
-TEST_TOOLS = {"tshark", "lintian", "openbox", "xvfb", "qemu-system-x86", "umockdev"}
+TEST_TOOLS = {"tshark", "lintian", "openbox", "xvfb", "qemu-system-x86", "umockdev", "chromium"}
 BUILD_NEEDS = {"g++", "cmake", "ninja-build", "pkg-config", "libusb-1.0-0-dev", "qt6-base-dev",
                "libcli11-dev", "nlohmann-json3-dev", "libpcap-dev", "zlib1g-dev", "libgtest-dev",
                "libsqlite3-dev"}
