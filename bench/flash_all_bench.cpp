@@ -5,10 +5,13 @@
 // time: flash --all on 2, 8, 32 and 64 cameras against flash on one. The
 //   cameras' commands take turns through the link's lock, so the gain can
 //   only come from the cameras programming at the same time.
+// history: flash --all on 200 cameras with --history against the same run
+//   without and with --log, each row synced to the disk as its run ends.
 // memory: the host's peak memory per extra camera for 4 and 16 MiB images,
 //   the virtual cameras' own flash taken off (see flash_all_memory.cpp).
 //
-//   corvane_flash_all_bench [runs per row [figure ...]]   (figures: time memory unless given)
+//   corvane_flash_all_bench [runs per row [figure ...]]   (figures: time history memory
+//   unless given)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,7 @@ struct Figure {
 };
 constexpr Figure kFigures[] = {
     {"time", corvane::bench::TimeFigures},
+    {"history", corvane::bench::HistoryFigures},
     {"memory", corvane::bench::MemoryFigures},
 };
 

@@ -19,6 +19,7 @@ struct BenchSetting {
 std::string SimulatedCameras(int count);
 
 bool TimeFigures(const BenchSetting& setting);
+bool HistoryFigures(const BenchSetting& setting);
 bool MemoryFigures(const BenchSetting& setting);
 
 }  // namespace corvane::bench

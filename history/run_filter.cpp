@@ -5,15 +5,11 @@
 #include <cctype>
 #include <vector>
 
+#include "history/run_row.h"
 #include "history/sqlite_database.h"
 
 namespace corvane::history {
 namespace {
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string LowerHex(const std::string& text) {
   std::string lower;
@@ -53,7 +49,7 @@ void BindFilter(Statement& statement, const RunFilter& filter) {
   if (filter.deviceNumber) statement.Bind(std::int64_t{*filter.deviceNumber});
   if (filter.portPath) statement.Bind(*filter.portPath);
   if (filter.image) {
-    statement.Bind(BaseName(*filter.image));
+    statement.Bind(ImageFileName(*filter.image));
     if (IsHex(*filter.image)) {
       statement.Bind(LowerHex(*filter.image)).Bind(LowerHex(*filter.image));
     }

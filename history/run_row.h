@@ -14,6 +14,10 @@ namespace corvane::history {
 inline constexpr const char* kOutcomes[] = {"verified", "failed", "skipped", "stopped", "current"};
 bool IsOutcome(const std::string& word);
 
+// The file name of an image's path as a row keeps it: its folders (either
+// separator) left out, so that the same image matches from any folder.
+std::string ImageFileName(const std::string& path);
+
 struct RunRow {
   std::int64_t startMs = 0;
   std::int64_t endMs = 0;

@@ -135,13 +135,13 @@ struct FlashAllSetting {
   const std::vector<std::uint32_t>& cameras;
   const std::vector<fleet::SilentDevice>& silent;
   Rewrite rewrite;
-  RunLog* log;
-  fleet::ImageFacts imageFacts;  // for the log
+  KeptRuns* kept;
+  fleet::ImageFacts imageFacts;  // for the log and the history
 };
 
 void LogSilentDevices(const FlashAllSetting& setting) {
   for (const fleet::SilentDevice& device : setting.silent) {
-    LogSilentDevice(setting.log, "flash", device, setting.imageFacts);
+    LogSilentDevice(setting.kept, "flash", device, setting.imageFacts);
   }
 }
 
@@ -149,12 +149,12 @@ void LogSilentDevices(const FlashAllSetting& setting) {
 // ends, in the words its view has for the ending.
 CamerasOutcome FlashLogged(FlashView& imageView, CameraRunViews& views,
                            const FlashAllSetting& setting) {
-  LoggedRuns logged(setting.log, "flash", setting.imageFacts,
+  LoggedRuns logged(setting.kept, "flash", setting.imageFacts,
                     [&views](const fleet::RunRecord& record) {
                       return views.WordsOf({record.deviceNumber, record.outcome}).line;
                     });
   fleet::RecordedCameras recorded(views, logged, setting.cameras, setting.imageFacts,
-                                  setting.log != nullptr);
+                                  setting.kept != nullptr);
   return FlashCameras(imageView, setting.path, setting.cameras, recorded, setting.rewrite);
 }
 
@@ -205,12 +205,12 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
 }  // namespace
 
 int RunFlashAll(UsbSession& session, const std::string& path, Rewrite rewrite, bool json,
-                const std::vector<std::string>& ports, RunLog* log) {
+                const std::vector<std::string>& ports, KeptRuns* kept) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
   const std::vector<fleet::SilentDevice> silent =
       SilentDevicesOnPorts(session.SilentDevices(), ports);
   const FlashAllSetting setting{
-      path, cameras, silent, rewrite, log, log ? fleet::FileFacts(path) : fleet::ImageFacts{}};
+      path, cameras, silent, rewrite, kept, kept ? fleet::FileFacts(path) : fleet::ImageFacts{}};
   return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }
 

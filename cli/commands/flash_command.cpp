@@ -7,6 +7,7 @@
 #include "cli/commands/camera_choice.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/image_file.h"
+#include "cli/records/kept_runs.h"
 #include "cli/records/run_log.h"
 #include "cli/views/flash_json.h"
 #include "cli/views/json_lines_view.h"
@@ -30,7 +31,7 @@ std::uint64_t ImageSize(const std::string& path) {
 // Runs `sequence` over the chosen camera and reports its ending.
 int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
                 const FlashRequest& asked, FlashDisplay display,
-                const std::vector<std::string>& ports, RunLog* log, RunKind kind,
+                const std::vector<std::string>& ports, KeptRuns* kept, RunKind kind,
                 FlashOutcome (*sequence)(FlashView&)) {
   const std::string& path = asked.path;
   if (!path.empty()) RequireReadableFile(path);  // no path: the run words it
@@ -39,10 +40,10 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
   const FlashRequest request{path, camera, asked.rewrite};
   const std::string portPath = CameraPortPath(camera);
   const RunContext run{kind, path, CameraName(camera, portPath)};
-  // From the log's info request on, the run's first transfer.
+  // From the info request of the log or history on, the run's first transfer.
   const fleet::DeviceBinding binding;
-  LoggedRun logged(log, kind == RunKind::Flash ? "flash" : "verify", camera,
-                   log ? fleet::FileFacts(path) : fleet::ImageFacts{});
+  LoggedRun logged(kept, kind == RunKind::Flash ? "flash" : "verify", camera,
+                   kept ? fleet::FileFacts(path) : fleet::ImageFacts{});
 
   if (display.json) {
     if (kind == RunKind::Flash) PrepareStoppedResultLine(portPath);
@@ -65,14 +66,14 @@ int RunOnCamera(UsbSession& session, const std::optional<std::string>& device,
 
 int RunFlash(UsbSession& session, const std::optional<std::string>& device, const std::string& path,
              Rewrite rewrite, FlashDisplay display, const std::vector<std::string>& ports,
-             RunLog* log) {
-  return RunOnCamera(session, device, {path, 0, rewrite}, display, ports, log, RunKind::Flash,
+             KeptRuns* kept) {
+  return RunOnCamera(session, device, {path, 0, rewrite}, display, ports, kept, RunKind::Flash,
                      RunFlashUpdate);
 }
 
 int RunVerify(UsbSession& session, const std::optional<std::string>& device,
-              const std::string& path, FlashDisplay display, RunLog* log) {
-  return RunOnCamera(session, device, {path, 0}, display, {}, log, RunKind::Verify,
+              const std::string& path, FlashDisplay display, KeptRuns* kept) {
+  return RunOnCamera(session, device, {path, 0}, display, {}, kept, RunKind::Verify,
                      RunVerifyCamera);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // flash --station: the image loaded and checked once, then the station of
 // fleet/ served until a signal ends it, its events shown as lines or JSON
-// Lines and logged.
+// Lines, logged and kept in the history.
 #include <unistd.h>
 
 #include <csignal>
@@ -34,7 +34,7 @@ struct StationRequest {
   const std::string& path;  // the image's, as given
   const std::vector<std::string>& ports;
   Rewrite rewrite;
-  RunLog* log;
+  KeptRuns* kept;
   const StationEventFeed& feed;  // the page's, when one is served
 };
 
@@ -65,13 +65,13 @@ int Stopped(int signal) {
   return InterruptedExitCode(signal);
 }
 
-// Serves the cameras on `ports` until a signal ends the station; the log
-// hears each event before the output does.
+// Serves the cameras on `ports` until a signal ends the station; the log and
+// history hear each event before the output does.
 int Serve(UsbSession& session, const CheckedImage& image, StationOutput& output,
           const StationRequest& request) {
   const fleet::ImageFacts facts =
-      request.log ? fleet::FileFacts(request.path) : fleet::ImageFacts{};
-  LoggedRuns logged(request.log, "flash", facts);
+      request.kept ? fleet::FileFacts(request.path) : fleet::ImageFacts{};
+  LoggedRuns logged(request.kept, "flash", facts);
   StationView view(output, session.Failures(), request.path);
   PageCameraNames names(request.feed);
   fleet::RunFanOut listeners;
@@ -81,7 +81,7 @@ int Serve(UsbSession& session, const CheckedImage& image, StationOutput& output,
   const std::vector<std::string>& ports = request.ports;
   fleet::StationSetting setting{
       [&ports](const std::string& portPath) { return OnPorts(portPath, ports); }, facts,
-      request.log != nullptr || request.feed, request.rewrite};
+      request.kept != nullptr || request.feed, request.rewrite};
   fleet::Station station(session, image, listeners, std::move(setting));
   return Stopped(station.Serve());
 }
@@ -111,14 +111,14 @@ std::optional<int> LoadStationImage(UsbSession& session, const std::string& path
 }  // namespace
 
 int RunFlashStation(UsbSession& session, const std::string& path, Rewrite rewrite,
-                    FlashDisplay display, const std::vector<std::string>& ports, RunLog* log,
+                    FlashDisplay display, const std::vector<std::string>& ports, KeptRuns* kept,
                     const StationEventFeed& feed) {
   CamerasOnPorts({}, ports);  // refuses a malformed port path before anything else
   CheckedImage image;
   if (const auto refused = LoadStationImage(session, path, display, image)) return *refused;
 
   FlashInterruption::SetAtOnceLine(kStoppedIdle);
-  const StationRequest request{path, ports, rewrite, log, feed};
+  const StationRequest request{path, ports, rewrite, kept, feed};
   if (display.json) {
     // Whole lines made before any signal may need them.
     static const std::string onSigint = JsonText(StationStoppedEvent(SIGINT), -1) + "\n";

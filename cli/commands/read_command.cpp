@@ -60,7 +60,7 @@ void PrintDone(const ReadCamera& camera, std::uint32_t length, const std::string
 }  // namespace
 
 int RunRead(UsbSession& session, const std::optional<std::string>& device, std::uint32_t length,
-            const std::string& out, bool json, RunLog* log) {
+            const std::string& out, bool json, KeptRuns* kept) {
   session.HandleNotifications();
   const std::uint32_t camera =
       ChooseCamera(session.Cameras(), session.AccessProblems(), device, session.SilentDevices());
@@ -68,7 +68,7 @@ int RunRead(UsbSession& session, const std::optional<std::string>& device, std::
   CheckedOutputTarget(out);
   const ReadCamera reading{camera, CameraPortPath(camera)};
 
-  LoggedRun logged(log, "read", camera, fleet::ImageFacts{length, "", ""});
+  LoggedRun logged(kept, "read", camera, fleet::ImageFacts{length, "", ""});
   logged.Entered("reading");
   FlashOutcome failed{FlashFailure::ReadBackFailed, std::nullopt};
   try {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "cli/history/history_exit_code.h"
 #include "cli/history/history_filter.h"
 #include "cli/history/history_views.h"
 #include "cli/views/json_output.h"
@@ -45,21 +46,6 @@ void AddFilterOptions(CLI::App& command, HistoryRequest& request) {
   command.add_option("--last", request.last, "Only the most recent N of the runs taken")
       ->type_name("N")
       ->check(CLI::PositiveNumber);
-}
-
-ExitCode ExitCodeOf(HistoryError::Kind kind) {
-  switch (kind) {
-    case HistoryError::Kind::Missing:
-    case HistoryError::Kind::CannotRead:
-      return kExitNoInput;
-    case HistoryError::Kind::CannotWrite:
-      return kExitCantCreate;
-    case HistoryError::Kind::NotHistory:
-    case HistoryError::Kind::NewerSchema:
-    case HistoryError::Kind::BadLine:
-      break;
-  }
-  return kExitDataError;
 }
 
 // Read whole before the history is touched: a faulty line imports nothing.
@@ -136,7 +122,7 @@ int RunHistory(const CLI::App& command, const HistoryRequest& request, bool json
   try {
     return request.importLog.empty() ? Query(command, request, json) : ImportLog(request, json);
   } catch (const HistoryError& error) {
-    throw Failure(ExitCodeOf(error.kind()), error.what());
+    throw Failure(HistoryExitCode(error.kind()), error.what());
   }
 }
 

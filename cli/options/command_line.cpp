@@ -13,11 +13,13 @@
 #include "cli/commands/flash_interruption.h"
 #include "cli/driver/driver_command.h"
 #include "cli/history/history_command.h"
+#include "cli/history/history_writer.h"
 #include "cli/options/command_help.h"
 #include "cli/options/global_options.h"
 #include "cli/options/help_format.h"
 #include "cli/options/help_texts.h"
 #include "cli/options/program_name.h"
+#include "cli/records/kept_runs.h"
 #include "cli/records/run_log.h"
 #include "cli/session/usb_session.h"
 #include "cli/views/output_streams.h"
@@ -26,6 +28,7 @@
 #include "cli/words/failure.h"
 #include "cli/words/failure_report.h"
 #include "platform/byte_size.h"
+#include "platform/host_name.h"
 #include "platform/process_guards.h"
 #include "platform/same_file.h"
 #include "sim/settings/simulate_option.h"
@@ -69,12 +72,23 @@ struct Subcommands {
   CLI::App* history;
 };
 
-void AddLogOption(CLI::App& command, Options& options) {
+// Where each camera run is kept: a log, a history, or both.
+void AddKeepOptions(CLI::App& command, Options& options) {
   command
       .add_option("--log", options.log,
                   "Append one JSON line per camera run to FILE (time, camera, port, image "
                   "SHA-256, outcome, phase durations)")
       ->type_name("FILE");
+  command
+      .add_option("--history", options.historyDb,
+                  "Add one row per camera run to the history FILE.db (made when it does not "
+                  "exist), each in a transaction of its own as the run ends; see history")
+      ->type_name("FILE.db");
+  command
+      .add_option("--station-name", options.stationName,
+                  "The station's name in each row of --history (default: the host name)")
+      ->type_name("NAME")
+      ->needs("--history");
 }
 
 CLI::Option* AddDeviceOption(CLI::App& command, Options& options) {
@@ -102,7 +116,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   CLI::App* verify = app.add_subcommand(
       "verify", "Compare a camera's flash with an image, as flash does last; writes nothing");
   AddDeviceOption(*verify, options);
-  AddLogOption(*verify, options);
+  AddKeepOptions(*verify, options);
   verify->add_option("FILE", options.file, "The image file")->required();
   verify->add_flag("--json", options.json,
                    "Machine-readable output: one JSON object per line for each event");
@@ -114,7 +128,7 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
       ->type_name("BYTES")
       ->transform(ReadLengths());
   AddDeviceOption(*read, options);
-  AddLogOption(*read, options);
+  AddKeepOptions(*read, options);
   read->add_option("OUT", options.out, "Where the bytes go (replaced whole, never in part)")
       ->required();
   read->add_flag("--json", options.json, "Machine-readable output");
@@ -141,7 +155,7 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   flash->add_option("--port", options.ports, kPortHelp)
       ->type_name("PATH")
       ->allow_extra_args(false);  // one path each time: FILE follows
-  AddLogOption(*flash, options);
+  AddKeepOptions(*flash, options);
   flash
       ->add_flag("--wait{0}", options.wait,
                  "When no camera of the image's family (or none with --device) is attached, "
@@ -252,26 +266,35 @@ void RefuseSameFiles(const Subcommands& run, const Options& options) {
       (SameFile(options.log, product) || SameFile(options.log, options.capture))) {
     throw Failure(kExitUsage, "--log " + options.log + " is a file the command reads or writes");
   }
+  const std::string& db = options.historyDb;
+  if (!db.empty() &&
+      (SameFile(db, product) || SameFile(db, options.capture) || SameFile(db, options.log))) {
+    throw Failure(kExitUsage, "--history " + db + " is a file the command reads or writes");
+  }
+}
+
+std::string StationName(const Options& options) {
+  return options.stationName.empty() ? HostName() : options.stationName;
 }
 
 // The commands that talk to cameras; throws Failure.
-int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session, RunLog* log,
-                 StationPage* page) {
+int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& session,
+                 KeptRuns* kept, StationPage* page) {
   if (*run.list) return RunList(session, options.json);
   const FlashDisplay display{options.quiet, options.json};
   if (*run.verify) {
-    return RunVerify(session, DeviceOption(*run.verify, options), options.file, display, log);
+    return RunVerify(session, DeviceOption(*run.verify, options), options.file, display, kept);
   }
   if (*run.read) {
     return RunRead(session, DeviceOption(*run.read, options), options.length, options.out,
-                   options.json, log);
+                   options.json, kept);
   }
   const Rewrite rewrite = options.ifDifferent ? Rewrite::IfDifferent : Rewrite::Always;
   if (options.all) {
-    return RunFlashAll(session, options.file, rewrite, options.json, options.ports, log);
+    return RunFlashAll(session, options.file, rewrite, options.json, options.ports, kept);
   }
   if (options.station) {
-    return RunFlashStation(session, options.file, rewrite, display, options.ports, log,
+    return RunFlashStation(session, options.file, rewrite, display, options.ports, kept,
                            page ? page->Feed() : StationEventFeed{});
   }
   std::optional<std::string> device = DeviceOption(*run.flash, options);
@@ -279,7 +302,7 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
     device = WaitForCamera(session, {options.file, ParseWaitSeconds(options.wait), device,
                                      options.quiet, options.json, options.ports});
   }
-  return RunFlash(session, device, options.file, rewrite, display, options.ports, log);
+  return RunFlash(session, device, options.file, rewrite, display, options.ports, kept);
 }
 
 // Runs the parsed subcommand; throws Failure.
@@ -301,9 +324,12 @@ int Dispatch(const Subcommands& run, const Options& options) {
   if (*run.flash && options.json) PrepareStoppedResultLine();
   std::optional<FlashInterruption> interruption;
   if (*run.flash) interruption.emplace();
-  // Opened before any camera is touched: a log that cannot be kept stops the run.
+  // Opened before any camera is touched: a log or a history that cannot be
+  // kept stops the run.
   std::optional<RunLog> log;
   if (!options.log.empty()) log.emplace(options.log);
+  std::optional<HistoryWriter> history;
+  if (!options.historyDb.empty()) history.emplace(options.historyDb, StationName(options));
   // Likewise a page address that cannot be had.
   std::optional<StationPage> page;
   if (!options.serve.empty()) page.emplace(options.serve, options.file, options.ports);
@@ -311,9 +337,11 @@ int Dispatch(const Subcommands& run, const Options& options) {
   // Once created, the outputs are compared as files too: a link that led
   // nowhere, or a second mount of a folder, may have led one to the other.
   RefuseSameFiles(run, options);
+  std::optional<KeptRuns> kept;
+  if (log || history) kept.emplace(log ? &*log : nullptr, history ? &*history : nullptr);
   const int code =
-      RunOnCameras(run, options, session, log ? &*log : nullptr, page ? &*page : nullptr);
-  return session.FinishCapture(log ? log->Finish(code) : code);
+      RunOnCameras(run, options, session, kept ? &*kept : nullptr, page ? &*page : nullptr);
+  return session.FinishCapture(kept ? kept->Finish(code) : code);
 }
 
 int ParseAndRun(int argc, char** argv) {

@@ -26,6 +26,8 @@ struct Options {
   bool all = false;                // flash --all
   std::vector<std::string> ports;  // flash --port, each a port path
   std::string log;                 // --log of flash, verify and read
+  std::string historyDb;           // --history of flash, verify and read
+  std::string stationName;         // --station-name; empty: the host name
   std::string wait;                // flash --wait's seconds; "0" without a value
   bool station = false;            // flash --station
   bool ifDifferent = false;        // flash --if-different

@@ -5,21 +5,23 @@
 
 namespace corvane::cli {
 
-LoggedRuns::LoggedRuns(RunLog* log, std::string command, fleet::ImageFacts image, Message message)
-    : log_(log),
+LoggedRuns::LoggedRuns(KeptRuns* kept, std::string command, fleet::ImageFacts image,
+                       Message message)
+    : kept_(kept),
       command_(std::move(command)),
       image_(std::move(image)),
       message_(std::move(message)) {}
 
 void LoggedRuns::RunEnded(const fleet::RunRecord& record) {
-  if (!log_) return;
+  if (!kept_) return;
   const int code = FlashExitCode(record.outcome.failure);
   const std::string message = message_ ? message_(record) : std::string();
-  log_->Write(RunLine(record, command_, code, message, StagePhases(record.stages)));
+  kept_->Keep(RunLine(record, command_, code, message, StagePhases(record.stages)), record.end,
+              record.image.fileName);
 }
 
 void LoggedRuns::SilentDeviceFound(const fleet::SilentDevice& device) {
-  LogSilentDevice(log_, command_, device, image_);
+  LogSilentDevice(kept_, command_, device, image_);
 }
 
 }  // namespace corvane::cli

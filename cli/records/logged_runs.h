@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// --log FILE for the many-camera runs: a line for each run's record as the
-// run ends, and one for each silent device as it is found.
+// --log FILE and --history FILE.db for the many-camera runs: a line (and
+// row) for each run's record as the run ends, and one for each silent
+// device as it is found.
 #include <functional>
 #include <string>
 
+#include "cli/records/kept_runs.h"
 #include "cli/records/run_log.h"
 #include "fleet/run_listener.h"
 
@@ -15,15 +17,15 @@ class LoggedRuns : public fleet::RunListener {
   // The line's message for a run's record; empty: the window's text for
   // its ending.
   using Message = std::function<std::string(const fleet::RunRecord&)>;
-  // `log` may be null: then nothing is written. `image` is named on the
+  // `kept` may be null: then nothing is written. `image` is named on the
   // silent devices' lines.
-  LoggedRuns(RunLog* log, std::string command, fleet::ImageFacts image, Message message = {});
+  LoggedRuns(KeptRuns* kept, std::string command, fleet::ImageFacts image, Message message = {});
 
   void RunEnded(const fleet::RunRecord& record) override;
   void SilentDeviceFound(const fleet::SilentDevice& device) override;
 
  private:
-  RunLog* log_;
+  KeptRuns* kept_;
   std::string command_;
   fleet::ImageFacts image_;
   Message message_;

@@ -6,6 +6,7 @@
 
 #include "cli/options/program_name.h"
 #include "cli/records/file_writes.h"
+#include "cli/records/kept_runs.h"
 #include "cli/views/flash_json.h"
 #include "cli/views/json_output.h"
 #include "cli/words/camera_info_text.h"
@@ -107,10 +108,11 @@ nlohmann::json StagePhases(const std::vector<fleet::StageTime>& stages) {
   return phases;
 }
 
-void LogSilentDevice(RunLog* log, const std::string& command, const fleet::SilentDevice& device,
+void LogSilentDevice(KeptRuns* kept, const std::string& command, const fleet::SilentDevice& device,
                      const fleet::ImageFacts& image) {
-  if (!log) return;
-  log->Write({{"time", UtcText(std::chrono::system_clock::now())},
+  if (!kept) return;
+  const auto now = std::chrono::system_clock::now();
+  kept->Keep({{"time", UtcText(now)},
               {"command", command},
               {"portPath", device.portPath},
               {"usbId", UsbIdText(device)},
@@ -121,7 +123,8 @@ void LogSilentDevice(RunLog* log, const std::string& command, const fleet::Silen
               {"failure", FailureName(FlashFailure::CannotContactCamera)},
               {"exitCode", kExitProtocol},
               {"message", SilentMessage(device)},
-              {"phasesMs", nlohmann::json::object()}});
+              {"phasesMs", nlohmann::json::object()}},
+             now, image.fileName);
 }
 
 class LoggedRun::TimedView : public FlashView {
@@ -149,29 +152,29 @@ class LoggedRun::TimedView : public FlashView {
   LoggedRun& run_;
 };
 
-LoggedRun::LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber,
+LoggedRun::LoggedRun(KeptRuns* kept, std::string command, std::uint32_t deviceNumber,
                      fleet::ImageFacts image)
-    : log_(log), command_(std::move(command)) {
+    : kept_(kept), command_(std::move(command)) {
   record_.deviceNumber = deviceNumber;
   record_.image = std::move(image);
-  if (!log_) return;
+  if (!kept_) return;
   record_.start = std::chrono::system_clock::now();
   record_.portPath = CameraPortPath(deviceNumber);
   record_.cameraInfo = fleet::AskCameraInfo(deviceNumber);
 }
 
 FlashView& LoggedRun::View(FlashView& inner) {
-  if (!log_) return inner;
+  if (!kept_) return inner;
   timedView_ = std::make_unique<TimedView>(inner, *this);
   return *timedView_;
 }
 
 void LoggedRun::Entered(const std::string& phase) {
-  if (log_) phases_.emplace_back(phase, Clock::now());
+  if (kept_) phases_.emplace_back(phase, Clock::now());
 }
 
 void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string message) {
-  if (!log_) return;
+  if (!kept_) return;
   const Clock::time_point end = Clock::now();
   nlohmann::json phases = nlohmann::json::object();
   for (std::size_t i = 0; i < phases_.size(); ++i) {
@@ -180,7 +183,9 @@ void LoggedRun::End(const FlashOutcome& outcome, int exitCode, std::string messa
         std::chrono::duration<double, std::milli>(until - phases_[i].second).count();
   }
   record_.outcome = outcome;
-  log_->Write(RunLine(record_, command_, exitCode, std::move(message), std::move(phases)));
+  record_.end = std::chrono::system_clock::now();
+  kept_->Keep(RunLine(record_, command_, exitCode, std::move(message), std::move(phases)),
+              record_.end, record_.image.fileName);
 }
 
 }  // namespace corvane::cli

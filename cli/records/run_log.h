@@ -21,6 +21,8 @@
 
 namespace corvane::cli {
 
+class KeptRuns;
+
 class RunLog {
  public:
   // Opens FILE for appending, creating it; throws Failure (kExitCantCreate)
@@ -54,15 +56,16 @@ nlohmann::json StagePhases(const std::vector<fleet::StageTime>& stages);
 
 // A device with the camera's USB ids that did not answer, so was not
 // flashed: a line of its own, named by its port path and USB ids, with no
-// deviceNumber (it never got one); does nothing without a log.
-void LogSilentDevice(RunLog* log, const std::string& command, const fleet::SilentDevice& device,
+// deviceNumber (it never got one); does nothing when no run is kept.
+void LogSilentDevice(KeptRuns* kept, const std::string& command, const fleet::SilentDevice& device,
                      const fleet::ImageFacts& image);
 
-// One camera's run as the log records it; does nothing without a log. Asks
-// the camera for its info when made, before the run talks to it.
+// One camera's run as the log records it; does nothing when no run is kept.
+// Asks the camera for its info when made, before the run talks to it.
 class LoggedRun {
  public:
-  LoggedRun(RunLog* log, std::string command, std::uint32_t deviceNumber, fleet::ImageFacts image);
+  LoggedRun(KeptRuns* kept, std::string command, std::uint32_t deviceNumber,
+            fleet::ImageFacts image);
   LoggedRun(const LoggedRun&) = delete;
   LoggedRun& operator=(const LoggedRun&) = delete;
 
@@ -79,7 +82,7 @@ class LoggedRun {
   class TimedView;
   using Clock = std::chrono::steady_clock;
 
-  RunLog* log_;
+  KeptRuns* kept_;
   std::string command_;
   fleet::RunRecord record_;
   std::vector<std::pair<std::string, Clock::time_point>> phases_;
