@@ -13,6 +13,7 @@
 #include "cli/words/failure.h"
 #include "cli/words/silent_device_words.h"
 #include "flash/flash_messages.h"
+#include "history/utc_time.h"
 #include "link/camera_port.h"
 
 namespace corvane::cli {
@@ -21,19 +22,10 @@ namespace {
 // Larger than any line, so that each flush is one write.
 constexpr std::size_t kBufferSize = 1 << 16;
 
-// e.g. "2026-12-18T23:40:01.123Z"
+// e.g. "2026-12-18T23:40:01.123Z", as the history writes it.
 std::string UtcText(std::chrono::system_clock::time_point when) {
-  using namespace std::chrono;
-  const auto now = floor<milliseconds>(when);
-  const auto day = floor<days>(now);
-  const year_month_day date{day};
-  const hh_mm_ss time{now - day};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
-                unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
-                int(time.minutes().count()), int(time.seconds().count()),
-                int(time.subseconds().count()));
-  return text;
+  using std::chrono::duration_cast, std::chrono::milliseconds;
+  return history::UtcText(duration_cast<milliseconds>(when.time_since_epoch()).count());
 }
 
 std::string OutcomeName(const FlashOutcome& outcome) {
