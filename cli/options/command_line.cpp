@@ -135,16 +135,8 @@ std::pair<CLI::App*, CLI::App*> AddCameraReadSubcommands(CLI::App& app, Options&
   return {verify, read};
 }
 
-Subcommands AddSubcommands(CLI::App& app, Options& options) {
-  CLI::App* list = app.add_subcommand("list", "List the cameras attached now");
-  list->add_flag("--json", options.json, "Machine-readable output");
-
-  CLI::App* check =
-      app.add_subcommand("check", "Tell an image's family and whether its checksum holds");
-  check->add_option("FILE", options.file, "The image file; - reads it from standard input")
-      ->required();
-  check->add_flag("--json", options.json, "Machine-readable output");
-
+// flash and its ways of choosing the cameras: one, --all, --wait, --station.
+CLI::App* AddFlashSubcommand(CLI::App& app, Options& options) {
   CLI::App* flash =
       app.add_subcommand("flash", "Write an image into a camera's flash and verify it");
   CLI::Option* device = AddDeviceOption(*flash, options);
@@ -179,7 +171,13 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
       ->needs("--station");
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
+  flash->add_flag("--json", options.json,
+                  "Machine-readable output: one JSON object per line for each event (with --all "
+                  "and --station, tagged with the camera's deviceNumber and port path)");
+  return flash;
+}
 
+CLI::App* AddSealSubcommand(CLI::App& app, Options& options) {
   CLI::App* seal = app.add_subcommand("seal", "Append the checksum that a family's rule needs");
   seal->add_option("--family", options.family, "The camera family: 0, 1 or 2")
       ->type_name("F")
@@ -191,9 +189,21 @@ Subcommands AddSubcommands(CLI::App& app, Options& options) {
   seal->add_flag("--force", options.force,
                  "Seal IN even when it is sealed already (its checksum holds)");
   seal->add_flag("--json", options.json, "Machine-readable output");
-  flash->add_flag("--json", options.json,
-                  "Machine-readable output: one JSON object per line for each event (with --all "
-                  "and --station, tagged with the camera's deviceNumber and port path)");
+  return seal;
+}
+
+Subcommands AddSubcommands(CLI::App& app, Options& options) {
+  CLI::App* list = app.add_subcommand("list", "List the cameras attached now");
+  list->add_flag("--json", options.json, "Machine-readable output");
+
+  CLI::App* check =
+      app.add_subcommand("check", "Tell an image's family and whether its checksum holds");
+  check->add_option("FILE", options.file, "The image file; - reads it from standard input")
+      ->required();
+  check->add_flag("--json", options.json, "Machine-readable output");
+
+  CLI::App* flash = AddFlashSubcommand(app, options);
+  CLI::App* seal = AddSealSubcommand(app, options);
   auto [verify, read] = AddCameraReadSubcommands(app, options);
   CLI::App* help = app.add_subcommand("help", "Print the help of COMMAND, or without one this");
   help->add_option("COMMAND", options.helpTopic, "A command, as this help lists it");
