@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/options/command_line.h"
-#include "platform/console_code_page.h"
-#include "platform/interruption_handlers.h"
+#include "platform/process/console_code_page.h"
+#include "platform/process/interruption_handlers.h"
 #include "platform/wide_text.h"
 
 // The arguments arrive as UTF-16 and go on as UTF-8, like every text of ours;

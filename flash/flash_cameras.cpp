@@ -7,7 +7,7 @@
 #include "flash/check_image.h"
 #include "flash/load_image.h"
 #include "flash/run_ending.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace corvane {
 

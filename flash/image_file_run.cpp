@@ -4,8 +4,8 @@
 #include "flash/check_image.h"
 #include "flash/load_image.h"
 #include "flash/step_failure.h"
-#include "platform/file.h"
-#include "platform/heap.h"
+#include "platform/files/file.h"
+#include "platform/memory/heap.h"
 
 namespace corvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 
 namespace corvane {
 

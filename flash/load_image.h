@@ -6,7 +6,7 @@
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
 #include "flash/image_in_memory.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace corvane {
 

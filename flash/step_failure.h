@@ -4,7 +4,7 @@
 // run holds is still held, and returns the failure as its outcome.
 #include "flash/flash_outcome.h"
 #include "flash/flash_view.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace corvane {
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/mutex.h"
 
 namespace corvane {

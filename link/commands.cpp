@@ -7,7 +7,7 @@
 #include "link/camera_pauses.h"
 #include "link/device_table.h"
 #include "link/framing.h"
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "wire/command_packet.h"
 #include "wire/download_words.h"
 #include "wire/transfer_header.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/heap.h"
-#include "platform/heap_large.h"
+#include "platform/memory/heap.h"
+#include "platform/memory/heap_large.h"
 
 namespace corvane::sim {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 #include "ui/updater_dialog.h"
 #include "ui/updater_icon.h"
 #include "ui/version_info.h"

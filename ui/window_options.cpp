@@ -3,7 +3,7 @@
 
 #include <QCommandLineParser>
 
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 #include "ui/version_info.h"
 
 namespace corvane {

@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 #include "ui/display_check.h"
 #include "ui/window_options.h"
 

@@ -8,7 +8,7 @@
 
 #include "flash/run_stop.h"
 #include "fleet/stop_request.h"
-#include "platform/interruption_handlers.h"
+#include "platform/process/interruption_handlers.h"
 
 namespace corvane::cli {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "cli/words/failure.h"
 #include "image/image_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace corvane::cli {
 

@@ -10,7 +10,7 @@
 #include "image/check_image_integrity.h"
 #include "image/identify_image.h"
 #include "image/image_builder.h"
-#include "platform/same_file.h"
+#include "platform/files/same_file.h"
 
 namespace corvane::cli {
 

@@ -11,7 +11,7 @@
 #include "cli/words/failure.h"
 #include "history/history_store.h"
 #include "history/log_import.h"
-#include "platform/same_file.h"
+#include "platform/files/same_file.h"
 
 namespace corvane::cli {
 namespace {

@@ -28,9 +28,9 @@
 #include "cli/words/failure.h"
 #include "cli/words/failure_report.h"
 #include "platform/byte_size.h"
-#include "platform/host_name.h"
-#include "platform/process_guards.h"
-#include "platform/same_file.h"
+#include "platform/files/same_file.h"
+#include "platform/process/host_name.h"
+#include "platform/process/process_guards.h"
 #include "sim/settings/simulate_option.h"
 #include "wire/transfer_header.h"
 

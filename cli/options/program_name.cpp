@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 
 namespace corvane::cli {
 namespace {

@@ -2,9 +2,9 @@
 #include "cli/records/file_writes.h"
 
 #include "cli/words/failure.h"
-#include "platform/file_write_error.h"
-#include "platform/output_target.h"
-#include "platform/replace_file.h"
+#include "platform/files/file_write_error.h"
+#include "platform/files/output_target.h"
+#include "platform/files/replace_file.h"
 
 namespace corvane::cli {
 

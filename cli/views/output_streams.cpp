@@ -8,7 +8,7 @@
 
 #include "cli/options/program_name.h"
 #include "cli/words/exit_codes.h"
-#include "platform/process_guards.h"
+#include "platform/process/process_guards.h"
 
 namespace corvane::cli {
 namespace {

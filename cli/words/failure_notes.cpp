@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "link/device_table.h"
-#include "platform/path_status_text.h"
+#include "platform/files/path_status_text.h"
 
 namespace corvane::cli {
 namespace {

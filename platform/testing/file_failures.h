@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Planned file failures for tests, through the file seam's gate.
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace corvane {
 

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 
 namespace corvane::heap {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace corvane::gadget {
 

@@ -15,8 +15,8 @@
 
 #include "cli/commands/flash_interruption.h"
 #include "cli_run.h"
-#include "platform/console_code_page.h"
-#include "platform/interruption_handlers.h"
+#include "platform/process/console_code_page.h"
+#include "platform/process/interruption_handlers.h"
 #include "scratch_dir.h"
 
 namespace corvane::cli {

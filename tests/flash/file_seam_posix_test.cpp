@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "file_seam_texts.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "temp_dir.h"
 
 namespace corvane {

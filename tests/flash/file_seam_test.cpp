@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "file_seam_texts.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/testing/file_failures.h"
 #include "temp_dir.h"
 

@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "file_seam_texts.h"
-#include "platform/file.h"
-#include "platform/path_status_text.h"
+#include "platform/files/file.h"
+#include "platform/files/path_status_text.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 #include "temp_dir.h"

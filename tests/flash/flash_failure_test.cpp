@@ -8,8 +8,8 @@
 #include <string>
 
 #include "flash_scene.h"
-#include "platform/file.h"
-#include "platform/heap.h"
+#include "platform/files/file.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/file_failures.h"
 #include "platform/testing/heap_failures.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "image/crc.h"
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/image/idle_allocator.h"
 

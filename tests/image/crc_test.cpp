@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/image/idle_allocator.h"
 #include "tests/image/random_bytes.h"

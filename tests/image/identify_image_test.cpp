@@ -6,7 +6,7 @@
 
 #include "image/identify_image.h"
 #include "image/markers.h"
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 
 namespace corvane {

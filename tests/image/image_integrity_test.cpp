@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/check_image_integrity.h"
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/image/idle_allocator.h"
 #include "tests/image/random_bytes.h"

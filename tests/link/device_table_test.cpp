@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 
 namespace corvane {

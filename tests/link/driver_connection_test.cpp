@@ -11,7 +11,7 @@
 
 #include "link/commands.h"
 #include "link/identity_requests.h"
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 #include "platform/testing/heap_failures.h"
 #include "tests/link/link_fixture.h"
 #include "wire/command_packet.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 
 namespace corvane {
 namespace {

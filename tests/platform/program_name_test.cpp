@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 #include "platform/wide_text.h"
 
 namespace corvane {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/interruption_handlers.h"
+#include "platform/process/interruption_handlers.h"
 
 #include <unistd.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/heap_spare.h"
+#include "platform/memory/heap_spare.h"
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
 
-#include "platform/heap.h"
-#include "platform/heap_large.h"
+#include "platform/memory/heap.h"
+#include "platform/memory/heap_large.h"
 
 namespace corvane::heap {
 namespace {

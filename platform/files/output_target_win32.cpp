@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/output_target.h"
+#include "platform/files/output_target.h"
 
 #include <windows.h>
 
-#include "platform/file_write_error.h"
+#include "platform/files/file_write_error.h"
 #include "platform/wide_text.h"
 
 namespace corvane {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/path_status_text.h"
+#include "platform/files/path_status_text.h"
 
 #include <filesystem>
 #include <system_error>

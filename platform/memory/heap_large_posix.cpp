@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/heap_large.h"
+#include "platform/memory/heap_large.h"
 
 #include <sys/mman.h>
 
 #include <cstdlib>
 
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 
 namespace corvane::heap {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_write_error.h"
-#include "platform/output_target.h"
-#include "platform/temporary_file.h"
+#include "platform/files/file_write_error.h"
+#include "platform/files/output_target.h"
+#include "platform/files/temporary_file.h"
 
 namespace corvane {
 namespace {

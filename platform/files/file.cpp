@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 #include <atomic>
 
-#include "platform/file_gate.h"
+#include "platform/files/file_gate.h"
 
 namespace corvane {
 namespace {

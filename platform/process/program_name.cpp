@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/program_name.h"
+#include "platform/process/program_name.h"
 
-#include "platform/path_separators.h"
+#include "platform/files/path_separators.h"
 
 namespace corvane {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/host_name.h"
+#include "platform/process/host_name.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/temporary_file.h"
+#include "platform/files/temporary_file.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_write_error.h"
+#include "platform/files/file_write_error.h"
 
 namespace corvane {
 namespace {

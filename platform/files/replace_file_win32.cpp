@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <windows.h>
 // <windows.h> names its own ReplaceFileW so; ours is the one defined here.
@@ -7,9 +7,9 @@
 
 #include <atomic>
 
-#include "platform/file_write_error.h"
-#include "platform/output_target.h"
-#include "platform/path_separators.h"
+#include "platform/files/file_write_error.h"
+#include "platform/files/output_target.h"
+#include "platform/files/path_separators.h"
 #include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/console_code_page.h"
+#include "platform/process/console_code_page.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/interruption_handlers.h"
+#include "platform/process/interruption_handlers.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/console_code_page.h"
+#include "platform/process/console_code_page.h"
 
 namespace corvane {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/heap_large.h"
+#include "platform/memory/heap_large.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/heap.h"
+#include "platform/memory/heap.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/heap_spare.h"
+#include "platform/memory/heap_spare.h"
 
 namespace corvane::heap {
 namespace {

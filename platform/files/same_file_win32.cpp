@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/same_file.h"
+#include "platform/files/same_file.h"
 
 #include <windows.h>
 

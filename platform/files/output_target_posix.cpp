@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/output_target.h"
+#include "platform/files/output_target.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/file_write_error.h"
+#include "platform/files/file_write_error.h"
 
 namespace corvane {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/process_guards.h"
+#include "platform/process/process_guards.h"
 
 #include <fcntl.h>
 #include <io.h>

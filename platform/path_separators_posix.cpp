@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: Apache-2.0
-#include "platform/path_separators.h"
-
-namespace corvane {
-
-const char* const kPathSeparators = "/";
-
-}  // namespace corvane
