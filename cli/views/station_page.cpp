@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "cli/options/program_name.h"
-#include "cli/records/run_log.h"
 #include "cli/words/exit_codes.h"
 #include "cli/words/failure.h"
+#include "fleet/image_facts.h"
 #include "web/page_server.h"
 #include "web/serve_address.h"
 #include "web/station_feed.h"
@@ -16,7 +16,7 @@ namespace corvane::cli {
 namespace {
 
 web::PageImage PageImageOf(const std::string& path) {
-  const ImageFacts facts = FileFacts(path);
+  const fleet::ImageFacts facts = fleet::FileFacts(path);
   return {std::filesystem::path(path).filename().string(), facts.length, facts.sha256};
 }
 
