@@ -50,7 +50,7 @@ class StationBoard {
   PageImage image_;
   Clock::time_point started_;
   nlohmann::json family_ = nullptr;
-  bool stopped_ = false;
+  const char* state_ = "running";   // "stopped" by a signal; "finished" once flash --all is done
   std::vector<std::string> order_;  // slot keys, as first seen (or given)
   std::map<std::string, Slot> slots_;
   std::map<std::string, int> counts_;             // by outcome

@@ -19,7 +19,13 @@ const VERDICT_WORDS = {
   skipped: 'Skipped',
   stopped: 'Stopped',
 };
-const SNAPSHOT_EVENTS = new Set(['result', 'silent-device', 'started', 'stopped']);
+const SNAPSHOT_EVENTS = new Set(['result', 'silent-device', 'started', 'stopped', 'summary']);
+// What the page says once the runs are over: the station stopped by a
+// signal, or flash --all done with every camera.
+const ENDED_WORDS = {
+  stopped: 'The station has stopped',
+  finished: 'The run has finished',
+};
 
 let board = null;  // the last snapshot, with the live events since applied
 let waiting = [];  // events that came while a snapshot was on its way
@@ -116,7 +122,7 @@ function adopt(snapshot) {
     if (SNAPSHOT_EVENTS.has(event.event)) fetchAgain = true;
     else applyLive(event);
   }
-  if (board.state === 'stopped') setConnection('ended', 'The station has stopped');
+  if (board.state !== 'running') setConnection('ended', ENDED_WORDS[board.state]);
   render();
 }
 
@@ -222,14 +228,14 @@ function setConnection(state, words) {
 function follow() {
   const events = new EventSource('/events');
   events.onopen = () => {
-    if (!board || board.state !== 'stopped') setConnection('live', 'Live');
+    if (!board || board.state === 'running') setConnection('live', 'Live');
     requestSnapshot();  // catches up with whatever was missed while away
   };
   events.onmessage = (message) => receive(Number(message.lastEventId), JSON.parse(message.data));
   events.onerror = () => {
-    if (board && board.state === 'stopped') {
+    if (board && board.state !== 'running') {
       events.close();
-      setConnection('ended', 'The station has stopped');
+      setConnection('ended', ENDED_WORDS[board.state]);
     } else {
       setConnection('connecting', 'Reconnecting…');
     }
