@@ -30,6 +30,8 @@ class StationBoard {
 
   void Apply(const nlohmann::json& event, Clock::time_point now);
   nlohmann::json Snapshot(Clock::time_point now) const;
+  // Stopped by a signal, or flash --all done: no run is to come.
+  bool Ended() const { return std::string(state_) != "running"; }
 
   static constexpr std::size_t kRecentVerdicts = 50;
 

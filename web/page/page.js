@@ -19,7 +19,7 @@ const VERDICT_WORDS = {
   skipped: 'Skipped',
   stopped: 'Stopped',
 };
-const SNAPSHOT_EVENTS = new Set(['result', 'silent-device', 'started', 'stopped', 'summary']);
+const SNAPSHOT_EVENTS = new Set(['result', 'silent-device', 'started', 'stopped']);
 // What the page says once the runs are over: the station stopped by a
 // signal, or flash --all done with every camera.
 const ENDED_WORDS = {
@@ -78,6 +78,12 @@ function applyLive(event) {
 }
 
 function receive(id, event) {
+  if (event.event === 'ended') {
+    // The last state comes in the stream: the server stops right after it.
+    waiting = [];
+    adopt(event.status);
+    return;
+  }
   if (board === null || fetching) {
     waiting.push({id, event});
     if (SNAPSHOT_EVENTS.has(event.event)) requestSnapshot();
@@ -103,7 +109,7 @@ async function requestSnapshot() {
     if (!response.ok) throw new Error('status ' + response.status);
     adopt(await response.json());
   } catch (error) {
-    setConnection('connecting', 'Reconnecting…');
+    if (!board || board.state === 'running') setConnection('connecting', 'Reconnecting…');
   } finally {
     fetching = false;
   }
@@ -113,8 +119,10 @@ async function requestSnapshot() {
   }
 }
 
-// The snapshot, and on it whatever came after it.
+// The snapshot, and on it whatever came after it; none replaces the last
+// state once the runs have ended.
 function adopt(snapshot) {
+  if (board && board.state !== 'running') return;
   board = snapshot;
   const later = waiting.filter((w) => w.id > snapshot.sequence);
   waiting = [];
