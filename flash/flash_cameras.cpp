@@ -34,6 +34,7 @@ CamerasOutcome FlashCameras(FlashView& imageView, const std::string& path,
   result.image = LoadAndCheck(imageView, path, image);
   imageView.ClearStatus();
   if (!result.image.succeeded()) return result;
+  views.ImageChecked(image.family);
 
   result.cameras.resize(cameras.size());
   std::vector<FlashView*> cameraViews;

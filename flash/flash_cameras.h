@@ -22,6 +22,8 @@ namespace corvane {
 class CameraViews {
  public:
   virtual ~CameraViews() = default;
+  // The image is loaded and fit for cameras of `family`; the runs come next.
+  virtual void ImageChecked(std::int32_t /*family*/) {}
   virtual FlashView& ViewFor(std::uint32_t deviceNumber) = 0;
   // The camera's run is over; called on its thread, after its view's last call.
   virtual void Ended(std::uint32_t /*deviceNumber*/, const FlashOutcome& /*outcome*/) {}

@@ -21,6 +21,11 @@ RecordedCameras::RecordedCameras(CameraViews& inner, RunListener& listener,
   }
 }
 
+void RecordedCameras::ImageChecked(std::int32_t family) {
+  listener_.StationStarted(family);
+  inner_.ImageChecked(family);
+}
+
 FlashView& RecordedCameras::ViewFor(std::uint32_t deviceNumber) {
   RecordedRun& run = *runs_.at(deviceNumber);
   run.PassOnTo(inner_.ViewFor(deviceNumber));

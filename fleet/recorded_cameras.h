@@ -5,7 +5,8 @@
 // before any run talks to it, its events told to the listener on the
 // camera's thread and its record told as soon as its run ends, before the
 // front end's own view hears of the ending. RunStarted comes on the thread
-// that makes the set.
+// that makes the set, StationStarted on the one that flashes it, once the
+// image is checked.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@ class RecordedCameras : public CameraViews {
                   const std::vector<std::uint32_t>& cameras, const ImageFacts& image,
                   bool askCameraInfo);
 
+  // Told to the listener as StationStarted.
+  void ImageChecked(std::int32_t family) override;
   FlashView& ViewFor(std::uint32_t deviceNumber) override;
   void Ended(std::uint32_t deviceNumber, const FlashOutcome& outcome) override;
 

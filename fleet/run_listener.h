@@ -22,7 +22,8 @@ namespace corvane::fleet {
 class RunListener {
  public:
   virtual ~RunListener() = default;
-  // The image is loaded and checked; the station flashes cameras of `family`.
+  // The image is loaded and checked; the station (or flash --all) flashes
+  // cameras of `family`.
   virtual void StationStarted(std::int32_t /*family*/) {}
   // Knows the camera and where it sits; no more.
   virtual void RunStarted(const RunRecord& /*record*/) {}

@@ -22,6 +22,10 @@ void FinishAnswer(Socket& socket) {
   }
 }
 
+// How long the server's end waits for the last events (how the runs ended)
+// to leave; a browser that takes longer does not hold up the command.
+constexpr std::chrono::seconds kLastEventsGrace{1};
+
 }  // namespace
 
 PageServer::PageServer(StationFeed& feed, const std::string& host, std::uint16_t port,
@@ -33,8 +37,9 @@ PageServer::PageServer(StationFeed& feed, const std::string& host, std::uint16_t
 PageServer::~PageServer() {
   listener_.Shutdown();
   acceptor_.join();
-  feed_.Close();
+  feed_.Close();  // each stream sends what it still holds, then ends
   std::unique_lock lock(mutex_);
+  answered_.wait_for(lock, kLastEventsGrace, [this] { return AllAnsweredLocked(); });
   for (Connection& connection : connections_) connection.socket.Shutdown();
   lock.unlock();
   // The list changes no more: only the acceptor adds to it.
@@ -58,6 +63,11 @@ void PageServer::Start(Socket socket) {
 
 void PageServer::Serve(Connection& connection) {
   AnswerRequest(connection.socket, feed_, limits_);
+  {
+    std::lock_guard lock(mutex_);
+    connection.answered = true;
+  }
+  answered_.notify_all();
   FinishAnswer(connection.socket);
   std::lock_guard lock(mutex_);
   connection.done = true;
@@ -72,6 +82,13 @@ void PageServer::ReapLocked() {
     it->thread.join();
     it = connections_.erase(it);
   }
+}
+
+bool PageServer::AllAnsweredLocked() const {
+  for (const Connection& connection : connections_) {
+    if (!connection.answered) return false;
+  }
+  return true;
 }
 
 std::size_t PageServer::OpenLocked() const {

@@ -4,8 +4,10 @@
 // snapshot) and /events (the station's events as Server-Sent Events). It
 // listens from construction (so that an address it cannot have is refused
 // before any camera is touched) and serves on threads of its own until it
-// is destroyed. Read-only: nothing it answers changes the station.
+// is destroyed. Read-only: nothing it answers changes the station. Its end
+// lets each browser's last events leave, waiting at most a second for them.
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -48,6 +50,7 @@ class PageServer {
   struct Connection {
     Socket socket;
     std::thread thread;
+    bool answered = false;  // all sent; the peer may still be closing its side
     bool done = false;
   };
 
@@ -56,12 +59,14 @@ class PageServer {
   void Serve(Connection& connection);
   void ReapLocked();
   std::size_t OpenLocked() const;
+  bool AllAnsweredLocked() const;
 
   StationFeed& feed_;
   const ServeLimits limits_;
   Listener listener_;
   std::mutex mutex_;
   std::list<Connection> connections_;
+  std::condition_variable answered_;
   std::thread acceptor_;
 };
 

@@ -58,7 +58,12 @@ StationBoard::Slot& StationBoard::SlotOf(const json& event) {
 void StationBoard::Apply(const json& event, Clock::time_point now) {
   const std::string kind = event.value("event", "");
   if (kind == "started") family_ = event.value("family", json(nullptr));
-  if (kind == "stopped") stopped_ = true;
+  if (kind == "stopped") state_ = "stopped";
+  // flash --all ends with its summary, or with the image's result when the
+  // image failed its checks.
+  if (kind == "summary" || (kind == "result" && !event.contains("deviceNumber"))) {
+    state_ = "finished";
+  }
   if (kind == "silent-device") return EndRun(SlotOf(event), event, now);
   if (!event.contains("deviceNumber")) return;  // the image's own stages, a summary
   Slot& slot = SlotOf(event);
@@ -135,7 +140,7 @@ json StationBoard::Snapshot(Clock::time_point now) const {
             {"family", family_},
             {"length", image_.length},
             {"sha256", image_.sha256.substr(0, 12)}}},
-          {"state", stopped_ ? "stopped" : "running"},
+          {"state", state_},
           {"startedAt", UtcText(started_)},
           {"counts", Counts(now)},
           {"slots", std::move(slots)},

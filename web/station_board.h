@@ -30,6 +30,8 @@ class StationBoard {
 
   void Apply(const nlohmann::json& event, Clock::time_point now);
   nlohmann::json Snapshot(Clock::time_point now) const;
+  // Stopped by a signal, or flash --all done: no run is to come.
+  bool Ended() const { return std::string(state_) != "running"; }
 
   static constexpr std::size_t kRecentVerdicts = 50;
 
@@ -50,7 +52,7 @@ class StationBoard {
   PageImage image_;
   Clock::time_point started_;
   nlohmann::json family_ = nullptr;
-  bool stopped_ = false;
+  const char* state_ = "running";   // "stopped" by a signal; "finished" once flash --all is done
   std::vector<std::string> order_;  // slot keys, as first seen (or given)
   std::map<std::string, Slot> slots_;
   std::map<std::string, int> counts_;             // by outcome

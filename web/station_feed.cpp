@@ -18,7 +18,14 @@ StationFeed::StationFeed(PageImage image, std::vector<std::string> ports, std::s
 
 void StationFeed::Publish(const nlohmann::json& event) {
   std::lock_guard lock(mutex_);
+  const bool endedBefore = board_.Ended();
   board_.Apply(event, Clock::now());
+  PushLocked(event);
+  if (!endedBefore && board_.Ended())
+    PushLocked({{"event", "ended"}, {"status", SnapshotLocked()}});
+}
+
+void StationFeed::PushLocked(const nlohmann::json& event) {
   const std::string message = EventMessage(++sequence_, event);
   const auto behind =
       std::remove_if(followers_.begin(), followers_.end(),
@@ -46,6 +53,10 @@ void StationFeed::Unfollow(const std::shared_ptr<ClientQueue>& queue) {
 
 nlohmann::json StationFeed::Snapshot() const {
   std::lock_guard lock(mutex_);
+  return SnapshotLocked();
+}
+
+nlohmann::json StationFeed::SnapshotLocked() const {
   nlohmann::json snapshot = board_.Snapshot(Clock::now());
   snapshot["sequence"] = sequence_;
   return snapshot;

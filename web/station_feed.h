@@ -21,6 +21,9 @@ class StationFeed {
   // `queueLimit`: how many events a browser may fall behind before it is dropped.
   StationFeed(PageImage image, std::vector<std::string> ports, std::size_t queueLimit = 1024);
 
+  // The event that ends the runs (`stopped`, flash --all's `summary`) is
+  // followed by an `ended` event that holds the last snapshot: the server
+  // stops with the command, so a page cannot ask for it after.
   void Publish(const nlohmann::json& event);
   // A new follower; its queue starts with the stream's retry time.
   std::shared_ptr<ClientQueue> Follow();
@@ -34,6 +37,9 @@ class StationFeed {
   std::uint64_t DroppedCount() const;
 
  private:
+  void PushLocked(const nlohmann::json& event);
+  nlohmann::json SnapshotLocked() const;
+
   const std::size_t queueLimit_;
   mutable std::mutex mutex_;
   StationBoard board_;

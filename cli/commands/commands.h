@@ -33,8 +33,10 @@ int RunFlash(UsbSession& session, const std::optional<std::string>& device, cons
 // the camera's USB ids stayed silent (one that held the image already counts
 // as verified). `json`: JSON Lines,
 // each camera's events tagged with its deviceNumber, a summary line last.
+// The runs also go to `feed` as the station's JSON events, when there is one.
 int RunFlashAll(UsbSession& session, const std::string& path, Rewrite rewrite, bool json,
-                const std::vector<std::string>& ports, KeptRuns* kept);
+                const std::vector<std::string>& ports, KeptRuns* kept,
+                const StationEventFeed& feed = {});
 // Flashes every camera of the image's family as it is plugged in, each on a
 // thread of its own, with a verdict line per camera; ends only by a signal.
 // With `ports`, only the cameras on those port paths. Every JSON event also

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "cli/commands/camera_choice.h"
 #include "cli/commands/commands.h"
@@ -12,6 +13,7 @@
 #include "cli/records/logged_runs.h"
 #include "cli/views/camera_json_views.h"
 #include "cli/views/camera_line_views.h"
+#include "cli/views/cameras_page.h"
 #include "cli/views/flash_json.h"
 #include "cli/views/json_lines_view.h"
 #include "cli/views/terminal_view.h"
@@ -20,6 +22,7 @@
 #include "cli/words/run_verdict.h"
 #include "cli/words/silent_device_words.h"
 #include "fleet/recorded_cameras.h"
+#include "fleet/run_fan_out.h"
 #include "wire/device_number_text.h"
 
 namespace corvane::cli {
@@ -137,6 +140,7 @@ struct FlashAllSetting {
   Rewrite rewrite;
   KeptRuns* kept;
   fleet::ImageFacts imageFacts;  // for the log and the history
+  const StationEventFeed& feed;  // the page's, when one is served
 };
 
 void LogSilentDevices(const FlashAllSetting& setting) {
@@ -145,17 +149,38 @@ void LogSilentDevices(const FlashAllSetting& setting) {
   }
 }
 
+// The page's view of the runs, when one is served.
+std::optional<CamerasPage> PageFor(UsbSession& session, const FlashAllSetting& setting) {
+  if (!setting.feed) return std::nullopt;
+  return std::optional<CamerasPage>(std::in_place, setting.feed, session.Failures(), setting.path);
+}
+
 // The cameras flashed around `views`, each run's line logged as soon as it
-// ends, in the words its view has for the ending.
+// ends, in the words its view has for the ending; the runs told to the
+// page too, when there is one.
 CamerasOutcome FlashLogged(FlashView& imageView, CameraRunViews& views,
-                           const FlashAllSetting& setting) {
+                           const FlashAllSetting& setting, std::optional<CamerasPage>& page) {
   LoggedRuns logged(setting.kept, "flash", setting.imageFacts,
                     [&views](const fleet::RunRecord& record) {
                       return views.WordsOf({record.deviceNumber, record.outcome}).line;
                     });
-  fleet::RecordedCameras recorded(views, logged, setting.cameras, setting.imageFacts,
-                                  setting.kept != nullptr);
+  fleet::RunFanOut listeners;
+  listeners.Add(logged);
+  if (page) listeners.Add(page->Listener());
+  fleet::RecordedCameras recorded(views, listeners, setting.cameras, setting.imageFacts,
+                                  setting.kept != nullptr || page);
   return FlashCameras(imageView, setting.path, setting.cameras, recorded, setting.rewrite);
+}
+
+// The last line of --json, and the page's last event.
+nlohmann::json Summary(const std::vector<CameraRun>& runs, int code, const PortPathMap& portPaths,
+                       const std::vector<fleet::SilentDevice>& silent) {
+  nlohmann::json summary = SummaryEvent(runs, code, portPaths);
+  summary["silentDevices"] = nlohmann::json::array();
+  for (const fleet::SilentDevice& device : silent) {
+    summary["silentDevices"].push_back(SilentDeviceJson(device));
+  }
+  return summary;
 }
 
 int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
@@ -168,13 +193,19 @@ int FlashAllText(UsbSession& session, const FlashAllSetting& setting) {
   const PortPathMap portPaths = PortPaths(cameras);
   CameraLines lines(stdout, terminal, LineNames(cameras, portPaths));
   CameraLineViews views(lines, cameras, session.Failures(), path);
-  const CamerasOutcome outcome = FlashLogged(imageView, views, setting);
+  std::optional<CamerasPage> page = PageFor(session, setting);
+  const CamerasOutcome outcome = FlashLogged(imageView, views, setting, page);
   if (!outcome.image.succeeded()) {
-    return Conclude(outcome.image, imageView.Facts(), ImageRun(path)).code;
+    const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
+    if (page)
+      page->End({}, ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
+    return verdict.code;
   }
   LogSilentDevices(setting);
   PrintTable(outcome.cameras, setting.silent, views, portPaths);
-  return Conclude(outcome.cameras, setting.silent, views, portPaths);
+  const int code = Conclude(outcome.cameras, setting.silent, views, portPaths);
+  if (page) page->End(setting.silent, Summary(outcome.cameras, code, portPaths, setting.silent));
+  return code;
 }
 
 // An image that fails its checks ends with flash's own result line; else
@@ -184,20 +215,22 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
   const std::vector<std::uint32_t>& cameras = setting.cameras;
   JsonLinesView imageView(session, FlashRequest{path, 0}, 0);
   CameraJsonViews views(cameras, session.Failures(), path);
-  const CamerasOutcome outcome = FlashLogged(imageView, views, setting);
+  std::optional<CamerasPage> page = PageFor(session, setting);
+  const CamerasOutcome outcome = FlashLogged(imageView, views, setting, page);
   if (!outcome.image.succeeded()) {
     const Verdict verdict = Conclude(outcome.image, imageView.Facts(), ImageRun(path));
-    PrintJsonLine(ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint));
+    const nlohmann::json result =
+        ResultEvent(outcome.image, verdict.code, verdict.message, verdict.hint);
+    if (page) page->End({}, result);
+    PrintJsonLine(result);
     return verdict.code;
   }
   LogSilentDevices(setting);
   const int code = Conclude(outcome.cameras, setting.silent, views, views.PortPathsOf());
-  nlohmann::json summary = SummaryEvent(outcome.cameras, code, views.PortPathsOf());
-  summary["silentDevices"] = nlohmann::json::array();
-  for (const fleet::SilentDevice& device : setting.silent) {
-    PrintJsonLine(SilentDeviceEvent(device));
-    summary["silentDevices"].push_back(SilentDeviceJson(device));
-  }
+  const nlohmann::json summary =
+      Summary(outcome.cameras, code, views.PortPathsOf(), setting.silent);
+  if (page) page->End(setting.silent, summary);
+  for (const fleet::SilentDevice& device : setting.silent) PrintJsonLine(SilentDeviceEvent(device));
   PrintJsonLine(summary);
   return code;
 }
@@ -205,12 +238,14 @@ int FlashAllJson(UsbSession& session, const FlashAllSetting& setting) {
 }  // namespace
 
 int RunFlashAll(UsbSession& session, const std::string& path, Rewrite rewrite, bool json,
-                const std::vector<std::string>& ports, KeptRuns* kept) {
+                const std::vector<std::string>& ports, KeptRuns* kept,
+                const StationEventFeed& feed) {
   const std::vector<std::uint32_t> cameras = CamerasToFlash(session, ports);
   const std::vector<fleet::SilentDevice> silent =
       SilentDevicesOnPorts(session.SilentDevices(), ports);
   const FlashAllSetting setting{
-      path, cameras, silent, rewrite, kept, kept ? fleet::FileFacts(path) : fleet::ImageFacts{}};
+      path, cameras, silent, rewrite, kept, kept ? fleet::FileFacts(path) : fleet::ImageFacts{},
+      feed};
   return json ? FlashAllJson(session, setting) : FlashAllText(session, setting);
 }
 

@@ -15,12 +15,12 @@
 #include "cli/views/flash_json.h"
 #include "cli/views/json_lines_view.h"
 #include "cli/views/json_output.h"
+#include "cli/views/page_camera_names.h"
 #include "cli/views/station_json_lines.h"
 #include "cli/views/station_lines.h"
 #include "cli/views/station_output_pair.h"
 #include "cli/views/station_view.h"
 #include "cli/views/terminal_view.h"
-#include "cli/words/camera_info_text.h"
 #include "cli/words/run_verdict.h"
 #include "flash/flash_cameras.h"
 #include "fleet/run_fan_out.h"
@@ -36,23 +36,6 @@ struct StationRequest {
   Rewrite rewrite;
   KeptRuns* kept;
   const StationEventFeed& feed;  // the page's, when one is served
-};
-
-// Names each camera on the page as its run begins.
-class PageCameraNames : public fleet::RunListener {
- public:
-  explicit PageCameraNames(const StationEventFeed& feed) : feed_(feed) {}
-  void CameraAsked(const fleet::RunRecord& record) override {
-    if (!feed_) return;
-    nlohmann::json event = {
-        {"event", "camera"},
-        {"cameraInfo", record.cameraInfo ? CameraInfoText(record.cameraInfo->data()) : ""}};
-    TagCamera(event, record.deviceNumber, record.portPath);
-    feed_(event);
-  }
-
- private:
-  const StationEventFeed& feed_;
 };
 
 constexpr const char* kStoppedIdle =

@@ -164,11 +164,11 @@ CLI::App* AddFlashSubcommand(CLI::App& app, Options& options) {
   flash->add_flag("--if-different", options.ifDifferent, kIfDifferentHelp);
   flash
       ->add_option("--serve", options.serve,
-                   "With --station: serve a live, read-only page of the station at "
-                   "http://ADDR:PORT/ (ADDR 127.0.0.1 unless given; any other address shows "
-                   "the station to everyone on that network; PORT 0 takes a free port)")
-      ->type_name("[ADDR:]PORT")
-      ->needs("--station");
+                   "With --station or --all: serve a live, read-only page of the cameras' runs at "
+                   "http://ADDR:PORT/ until the command ends (ADDR 127.0.0.1 unless given; any "
+                   "other address shows the runs to everyone on that network; PORT 0 takes a "
+                   "free port)")
+      ->type_name("[ADDR:]PORT");
   flash->add_option("FILE", options.file, "The image file")->required();
   flash->footer(kInterruptionText);
   flash->add_flag("--json", options.json,
@@ -301,7 +301,8 @@ int RunOnCameras(const Subcommands& run, const Options& options, UsbSession& ses
   }
   const Rewrite rewrite = options.ifDifferent ? Rewrite::IfDifferent : Rewrite::Always;
   if (options.all) {
-    return RunFlashAll(session, options.file, rewrite, options.json, options.ports, kept);
+    return RunFlashAll(session, options.file, rewrite, options.json, options.ports, kept,
+                       page ? page->Feed() : StationEventFeed{});
   }
   if (options.station) {
     return RunFlashStation(session, options.file, rewrite, display, options.ports, kept,
@@ -323,6 +324,9 @@ int Dispatch(const Subcommands& run, const Options& options) {
   if (*run.history) return RunHistory(*run.history, options.history, options.json);
   if (*run.seal) {
     return RunSeal(options.family, options.file, options.out, {options.json, options.force});
+  }
+  if (!options.serve.empty() && !options.station && !options.all) {
+    throw Failure(kExitUsage, "--serve requires --station or --all (see --help)");
   }
   if ((*run.flash || *run.verify) && options.file == "-") {
     throw Failure(kExitUsage, std::string(*run.flash ? "flash" : "verify") +

@@ -3,8 +3,9 @@
 // during a station run over virtual cameras on the real clock: tiles per
 // given port, bars that move, verdicts that colour their tiles with their
 // words, counts that add up, a camera that comes back flashed again on its
-// tile, and a page opened late that catches up from /status.json. Every
-// step waits for what proves it; nothing waits a fixed time.
+// tile, and a page opened late that catches up from /status.json; then
+// flash --all's page up to the end of the command, which says the run has
+// finished. Every step waits for what proves it; nothing waits a fixed time.
 //
 //   node station_page_test.mjs CORVANE_CLI WRITE_STATION_IMAGE
 // Chromium is taken from CORVANE_CHROMIUM, else from PATH; without it the
@@ -25,9 +26,9 @@ const CAMERAS = '1:2:prog=4000,2:2:arrive=200:flip=100,3:0:arrive=200,' +
     '4:2:arrive=400:leave=status:replug=600:prog=800';
 const PORTS = ['1-1', '1-2', '1-3', '1-4', '1-9'];
 
-function startStation(image) {
-  const ports = PORTS.flatMap((port) => ['--port', port]);
-  const station = spawn(cli, ['--simulate=' + CAMERAS, 'flash', '--station', ...ports,
+function startStation(image, cameras = CAMERAS, how = ['--station', ...PORTS]) {
+  const ports = how.slice(1).flatMap((port) => ['--port', port]);
+  const station = spawn(cli, ['--simulate=' + cameras, 'flash', how[0], ...ports,
                               '--serve', '127.0.0.1:0', image],
                         {stdio: ['ignore', 'ignore', 'pipe']});
   const url = new Promise((resolve, reject) => {
@@ -54,6 +55,25 @@ async function background(page, port) {
 
 async function fillPercent(page, port) {
   return page.$eval(tile(port) + ' .fill', (node) => parseFloat(node.style.width));
+}
+
+// flash --all: 1-1 programs for a while, so that the page is open before
+// the command ends; 1-2 is of another family.
+async function checkAll(browser, image) {
+  const {station, url} = startStation(image, '1:2:prog=6000,2:0', ['--all', '1-2', '1-1']);
+  const ended = new Promise((resolve) => station.on('exit', resolve));
+  const page = await browser.newPage();
+  await page.goto(await url);
+  await page.waitForSelector(tile('1-1') + '[data-outcome="verified"]', WAIT);
+  await page.waitForSelector(tile('1-2') + '[data-outcome="skipped"]', WAIT);
+  const order = await page.$$eval('.tile', (nodes) => nodes.map((n) => n.dataset.port));
+  assert.deepEqual(order, ['1-2', '1-1']);
+  await page.waitForFunction(() => {
+    const connection = document.querySelector('#connection');
+    return connection.className === 'ended' && connection.textContent === 'The run has finished';
+  }, WAIT);
+  assert.equal(await ended, 0);
+  await page.close();
 }
 
 async function main() {
@@ -126,6 +146,7 @@ async function main() {
       const camera4 = rows.filter((row) => /1-4camera 4/.test(row));
       assert.deepEqual(camera4.map((row) => row.match(/Verified|Failed/)[0]), ['Verified', 'Failed']);
     }
+    await checkAll(browser, image);
     console.log('1 passed, 0 failed');
   } finally {
     station.kill('SIGINT');

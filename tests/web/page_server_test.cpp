@@ -5,6 +5,7 @@
 // while publishing goes on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "raw_client.h"
@@ -62,6 +63,42 @@ TEST_F(PageServerTest, ServesThePageItsSnapshotAndItsEvents) {
   EXPECT_EQ(status["image"]["family"], 2);
   EXPECT_EQ(status["image"]["sha256"], "679ab9b6d7b2");
   EXPECT_EQ(status["slots"].size(), 2u);
+}
+
+// The server stops with the command: the page gets the last state in the
+// stream, once, right after the event that ended the runs, and it leaves
+// before the server's end cuts the stream.
+TEST_F(PageServerTest, SendsTheLastStateAsTheRunsEnd) {
+  const std::vector<nlohmann::json> endings = {
+      {{"event", "stopped"}, {"signal", "SIGINT"}, {"exitCode", 130}},
+      {{"event", "summary"}, {"exitCode", 0}, {"cameras", nlohmann::json::array()}},
+  };
+  for (const nlohmann::json& ending : endings) {
+    StationFeed feed{PageImage{"family2.bin", 5077, ""}, {}};
+    auto server = std::make_unique<PageServer>(feed, "127.0.0.1", 0);
+    RawClient events(server->Port());
+    events.Send("GET /events HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(events.ReadUntil("retry: 2000\n\n"));
+    feed.Publish({{"event", "result"},
+                  {"deviceNumber", 1},
+                  {"portPath", "1-1"},
+                  {"outcome", "verified"},
+                  {"exitCode", 0},
+                  {"message", "verified"}});
+    feed.Publish(ending);
+    feed.Publish(ending);
+    server.reset();
+    const std::string stream = events.ReadToClose();
+    const std::size_t at = stream.find("id: 3\ndata: {\"event\":\"ended\"");
+    ASSERT_NE(at, std::string::npos) << stream;
+    const std::size_t data = at + std::string("id: 3\ndata: ").size();
+    const auto last = nlohmann::json::parse(stream.substr(data, stream.find('\n', data) - data));
+    EXPECT_EQ(last["status"]["state"], ending["event"] == "stopped" ? "stopped" : "finished");
+    EXPECT_EQ(last["status"]["sequence"], 2);
+    EXPECT_EQ(last["status"]["counts"]["verified"], 1);
+    EXPECT_NE(stream.find("id: 4\n"), std::string::npos) << stream;
+    EXPECT_EQ(stream.find("\"ended\"", data + 10), std::string::npos) << "told once";
+  }
 }
 
 TEST_F(PageServerTest, RefusesHostileRequestsWithTheirStatusAlone) {

@@ -117,5 +117,23 @@ TEST_F(StationBoardTest, TellsTheStationStopped) {
   EXPECT_EQ(Snapshot()["state"], "stopped");
 }
 
+TEST_F(StationBoardTest, TellsTheRunOfAllCamerasFinished) {
+  struct Case {
+    const char* what;
+    json last;
+  };
+  const std::vector<Case> cases = {
+      {"the summary", {{"event", "summary"}, {"exitCode", 0}, {"cameras", json::array()}}},
+      {"the image's result", {{"event", "result"}, {"outcome", "failed"}, {"exitCode", 65}}},
+  };
+  for (const Case& test : cases) {
+    StationBoard board({"image.bin", 100, ""}, {}, start_);
+    board.Apply(Result(1, "1-1", "verified"), start_);
+    EXPECT_EQ(board.Snapshot(start_)["state"], "running") << "a camera's result ends nothing";
+    board.Apply(test.last, start_);
+    EXPECT_EQ(board.Snapshot(start_)["state"], "finished") << test.what;
+  }
+}
+
 }  // namespace
 }  // namespace corvane::web::test

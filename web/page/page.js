@@ -20,6 +20,12 @@ const VERDICT_WORDS = {
   stopped: 'Stopped',
 };
 const SNAPSHOT_EVENTS = new Set(['result', 'silent-device', 'started', 'stopped']);
+// What the page says once the runs are over: the station stopped by a
+// signal, or flash --all done with every camera.
+const ENDED_WORDS = {
+  stopped: 'The station has stopped',
+  finished: 'The run has finished',
+};
 
 let board = null;  // the last snapshot, with the live events since applied
 let waiting = [];  // events that came while a snapshot was on its way
@@ -72,6 +78,12 @@ function applyLive(event) {
 }
 
 function receive(id, event) {
+  if (event.event === 'ended') {
+    // The last state comes in the stream: the server stops right after it.
+    waiting = [];
+    adopt(event.status);
+    return;
+  }
   if (board === null || fetching) {
     waiting.push({id, event});
     if (SNAPSHOT_EVENTS.has(event.event)) requestSnapshot();
@@ -97,7 +109,7 @@ async function requestSnapshot() {
     if (!response.ok) throw new Error('status ' + response.status);
     adopt(await response.json());
   } catch (error) {
-    setConnection('connecting', 'Reconnecting…');
+    if (!board || board.state === 'running') setConnection('connecting', 'Reconnecting…');
   } finally {
     fetching = false;
   }
@@ -107,8 +119,10 @@ async function requestSnapshot() {
   }
 }
 
-// The snapshot, and on it whatever came after it.
+// The snapshot, and on it whatever came after it; none replaces the last
+// state once the runs have ended.
 function adopt(snapshot) {
+  if (board && board.state !== 'running') return;
   board = snapshot;
   const later = waiting.filter((w) => w.id > snapshot.sequence);
   waiting = [];
@@ -116,7 +130,7 @@ function adopt(snapshot) {
     if (SNAPSHOT_EVENTS.has(event.event)) fetchAgain = true;
     else applyLive(event);
   }
-  if (board.state === 'stopped') setConnection('ended', 'The station has stopped');
+  if (board.state !== 'running') setConnection('ended', ENDED_WORDS[board.state]);
   render();
 }
 
@@ -222,14 +236,14 @@ function setConnection(state, words) {
 function follow() {
   const events = new EventSource('/events');
   events.onopen = () => {
-    if (!board || board.state !== 'stopped') setConnection('live', 'Live');
+    if (!board || board.state === 'running') setConnection('live', 'Live');
     requestSnapshot();  // catches up with whatever was missed while away
   };
   events.onmessage = (message) => receive(Number(message.lastEventId), JSON.parse(message.data));
   events.onerror = () => {
-    if (board && board.state === 'stopped') {
+    if (board && board.state !== 'running') {
       events.close();
-      setConnection('ended', 'The station has stopped');
+      setConnection('ended', ENDED_WORDS[board.state]);
     } else {
       setConnection('connecting', 'Reconnecting…');
     }
