@@ -15,8 +15,8 @@ RecordedCameras::RecordedCameras(CameraViews& inner, RunListener& listener,
     record.portPath = CameraPortPath(camera);
     record.image = image;
     auto run = std::make_unique<RecordedRun>(record, listener, nullptr);
-    run->Begin(askCameraInfo);
     listener.RunStarted(record);
+    run->Begin(askCameraInfo);
     runs_[camera] = std::move(run);
   }
 }
